@@ -1,0 +1,77 @@
+# Tests: GoogleTest everywhere; on Windows targets ctest runs the test
+# programs under Wine on a virtual X screen, which a fixture starts and stops.
+option(TORVANEL_TESTS "Build the tests" ON)
+if(NOT TORVANEL_TESTS)
+  return()
+endif()
+enable_testing()
+
+if(CMAKE_CROSSCOMPILING)
+  # Debian ships GoogleTest as sources for other targets: build it for ours.
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest
+                   EXCLUDE_FROM_ALL SYSTEM)
+else()
+  find_package(GTest REQUIRED)
+endif()
+
+# Where the tests of a Windows build can run, and how.
+#   TORVANEL_WINE: the Wine loader for this target's bitness, or empty when
+#   this machine cannot run it (the 32-bit build on a 64-bit-only kernel).
+set(TORVANEL_TEST_RUNNER "" CACHE STRING
+    "Program that runs this target's executables (the Wine loader), if any")
+set(TORVANEL_TEST_DISPLAY "" CACHE STRING
+    "X display number of the virtual screen for Windows tests")
+
+if(WIN32 AND TORVANEL_TEST_RUNNER)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${TORVANEL_TEST_RUNNER})
+  set(TORVANEL_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+  set(TORVANEL_TEST_ENVIRONMENT
+      WINEPREFIX=${TORVANEL_WINE_PREFIX}
+      WINEDEBUG=-all
+      DISPLAY=:${TORVANEL_TEST_DISPLAY})
+  set(session ${PROJECT_SOURCE_DIR}/scripts/wine-session)
+  add_test(NAME wine.start COMMAND ${session} start)
+  add_test(NAME wine.stop COMMAND ${session} stop)
+  set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine)
+  set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
+  set_tests_properties(wine.start wine.stop PROPERTIES
+                       ENVIRONMENT "${TORVANEL_TEST_ENVIRONMENT}")
+endif()
+
+# Whether this build's executables can run here.
+if(NOT CMAKE_CROSSCOMPILING OR CMAKE_CROSSCOMPILING_EMULATOR)
+  set(TORVANEL_CAN_RUN_TESTS TRUE)
+else()
+  set(TORVANEL_CAN_RUN_TESTS FALSE)
+endif()
+
+# Registers a test program: run directly, or under Wine inside the fixture.
+function(torvanel_add_test name)
+  if(NOT TORVANEL_CAN_RUN_TESTS)
+    return()
+  endif()
+  add_test(NAME ${name} COMMAND ${ARGN})
+  if(TORVANEL_TEST_ENVIRONMENT)
+    set_tests_properties(${name} PROPERTIES
+                         ENVIRONMENT "${TORVANEL_TEST_ENVIRONMENT}"
+                         FIXTURES_REQUIRED wine)
+  endif()
+endfunction()
+
+# Checks what a Windows executable is made of; needs no Windows to run.
+function(torvanel_check_executable target)
+  if(NOT WIN32)
+    return()
+  endif()
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(format pei-i386)
+  else()
+    set(format pei-x86-64)
+  endif()
+  add_test(NAME ${target}.imports
+           COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP}
+                   -DEXECUTABLE=$<TARGET_FILE:${target}> -DFORMAT=${format}
+                   -P ${PROJECT_SOURCE_DIR}/cmake/CheckExecutable.cmake)
+endfunction()

@@ -1,0 +1,15 @@
+# Shared by the MinGW-w64 toolchains; TORVANEL_MINGW_TRIPLET names the target.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_C_COMPILER ${TORVANEL_MINGW_TRIPLET}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${TORVANEL_MINGW_TRIPLET}-g++-posix)
+set(CMAKE_RC_COMPILER ${TORVANEL_MINGW_TRIPLET}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${TORVANEL_MINGW_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Every executable is one self-contained file: no MinGW DLL (the C++ run-time
+# library, winpthreads for std::mutex) at run time.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
