@@ -1,9 +1,10 @@
 option(TORVANEL_WERROR "Treat compiler warnings as errors" OFF)
 
+# Warnings for a target's C++ (not for its resource script).
 function(torvanel_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow
-                                           -Wconversion -Wno-sign-conversion)
+  set(flags -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
   if(TORVANEL_WERROR)
-    target_compile_options(${target} PRIVATE -Werror)
+    list(APPEND flags -Werror)
   endif()
+  target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${flags}>)
 endfunction()

@@ -1,0 +1,71 @@
+// The application object: start-up, the message loop, the reaction to a
+// change of the system's settings, and the general error report.
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/forms.h"
+
+namespace platform {
+
+class TApplication {
+ public:
+  // Puts the x87 unit into the program's numeric environment, reads the
+  // regional settings and takes the title from the executable's file name.
+  void Initialize();
+
+  // Creates a form; the first one created is the main form. A failure to
+  // create it goes to the error report, and `reference` stays null.
+  template <class Form>
+  void CreateForm(Form*& reference);
+
+  // Shows the main form and processes messages until it is closed.
+  void Run();
+
+  const std::wstring& Title() const { return title_; }
+  TForm* MainForm() const { return main_form_; }
+
+  // The general error report, for failures that escape an event handler:
+  // puts the x87 unit back into its start-up state, then shows the failure's
+  // message in the error box. The program goes on.
+  void HandleException(std::exception_ptr failure) noexcept;
+
+  // The error box: the message, with a full stop when its last character
+  // sorts after "."; the title as caption; the stop icon and an OK button.
+  void ShowException(std::wstring message) const;
+
+  // The system announced changed settings: follow the regional ones.
+  void SettingChange();
+
+ private:
+  void AddForm(std::unique_ptr<TForm> form);
+
+  std::vector<std::unique_ptr<TForm>> forms_;
+  TForm* main_form_ = nullptr;
+  std::wstring title_;
+};
+
+extern TApplication Application;
+
+// The title an executable's path gives: its file name up to the first ".",
+// with every character after the first in lower case.
+// Ex: "C:\\Tools\\ZOZEVA.EXE" gives "Zozeva", "my.tool.exe" gives "my".
+std::wstring TitleFromExecutablePath(std::wstring_view path);
+
+template <class Form>
+void TApplication::CreateForm(Form*& reference) {
+  try {
+    auto form = std::make_unique<Form>();
+    reference = form.get();
+    AddForm(std::move(form));
+  } catch (...) {
+    reference = nullptr;
+    HandleException(std::current_exception());
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,195 @@
+#include "platform/controls.h"
+
+#include <cwchar>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "platform/application.h"
+#include "platform/dpi.h"
+#include "platform/exceptions.h"
+
+namespace platform {
+namespace {
+
+// The control whose window CreateWindowExW is making: its first messages
+// arrive before CreateWindowExW has returned the handle.
+thread_local TControl* creating = nullptr;
+
+[[noreturn]] void RaiseLastOSError(const char* what) {
+  throw Exception(std::string(what) + " failed (system error " +
+                  std::to_string(GetLastError()) + ")");
+}
+
+// Registers a window class once, and returns the procedure of the class it
+// is built on.
+WNDPROC RegisterWindowClass(const TWindowClass& window_class,
+                            WNDPROC procedure) {
+  static std::map<std::wstring, WNDPROC, std::less<>> registered;
+  if (const auto found = registered.find(window_class.name);
+      found != registered.end()) {
+    return found->second;
+  }
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXW description{};
+  description.cbSize = sizeof description;
+  WNDPROC base_procedure = DefWindowProcW;
+  if (window_class.base) {
+    if (!GetClassInfoExW(nullptr, window_class.base, &description)) {
+      RaiseLastOSError("GetClassInfoExW");
+    }
+    base_procedure = description.lpfnWndProc;
+    description.style &= ~CS_GLOBALCLASS;
+  } else {
+    description.style = CS_DBLCLKS;
+    description.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    description.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    description.hIcon = LoadIconW(instance, L"MAINICON");
+  }
+  description.hInstance = instance;
+  description.lpszClassName = window_class.name;
+  description.lpfnWndProc = procedure;
+  if (!RegisterClassExW(&description)) RaiseLastOSError("RegisterClassExW");
+  registered.emplace(window_class.name, base_procedure);
+  return base_procedure;
+}
+
+}  // namespace
+
+UniqueFont CreateScaledFont(const TFontSpec& spec, UINT dpi) {
+  LOGFONTW font{};
+  font.lfHeight = Scale(spec.height, dpi);
+  font.lfWeight = FW_NORMAL;
+  font.lfCharSet = DEFAULT_CHARSET;
+  font.lfOutPrecision = OUT_DEFAULT_PRECIS;
+  font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+  font.lfQuality = DEFAULT_QUALITY;
+  font.lfPitchAndFamily = DEFAULT_PITCH;
+  spec.name.copy(font.lfFaceName, LF_FACESIZE - 1);
+  return UniqueFont(CreateFontIndirectW(&font));
+}
+
+TControl::TControl(const TWindowClass& window_class)
+    : window_class_(window_class) {}
+
+TControl::~TControl() {
+  if (handle_) DestroyWindow(handle_);
+}
+
+TControl* TControl::FromHandle(HWND window) {
+  // Only our own windows carry a TControl in their user data.
+  if (!window || reinterpret_cast<WNDPROC>(GetWindowLongPtrW(
+                     window, GWLP_WNDPROC)) != &WindowProcedure) {
+    return nullptr;
+  }
+  return reinterpret_cast<TControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+std::wstring TControl::Text() const {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(handle_)),
+                    L'\0');
+  const int copied =
+      GetWindowTextW(handle_, text.data(), static_cast<int>(text.size()) + 1);
+  text.resize(static_cast<std::size_t>(copied));
+  return text;
+}
+
+void TControl::SetText(std::wstring_view text) {
+  SetWindowTextW(handle_, std::wstring(text).c_str());
+  AdjustBounds();
+}
+
+HFONT TControl::Font() const {
+  return reinterpret_cast<HFONT>(SendMessageW(handle_, WM_GETFONT, 0, 0));
+}
+
+void TControl::CreateHandle(HWND parent, std::wstring_view text, int id,
+                            const Design& design) {
+  design_ = design;
+  base_procedure_ = RegisterWindowClass(window_class_, &WindowProcedure);
+  const DWORD style = window_class_.style | (parent ? WS_CHILD : 0);
+  const auto menu_or_id =
+      parent ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)) : nullptr;
+  creating = this;
+  const HWND window = CreateWindowExW(
+      window_class_.ex_style, window_class_.name, std::wstring(text).c_str(),
+      style, 0, 0, 0, 0, parent, menu_or_id, GetModuleHandleW(nullptr),
+      nullptr);
+  creating = nullptr;
+  if (!window) RaiseLastOSError("CreateWindowExW");
+  HandleCreated();
+}
+
+void TControl::ApplyLayout(UINT dpi, HFONT parent_font) {
+  HFONT font = parent_font;
+  UniqueFont previous = std::move(own_font_);
+  if (design_.font) {
+    own_font_ = CreateScaledFont(*design_.font, dpi);
+    font = own_font_.get();
+  }
+  SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  const TBounds& bounds = design_.bounds;
+  SetWindowPos(handle_, nullptr, Scale(bounds.left, dpi),
+               Scale(bounds.top, dpi), Scale(bounds.width, dpi),
+               Scale(bounds.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+  AdjustBounds();
+}
+
+LRESULT TControl::DefaultHandler(UINT message, WPARAM wparam, LPARAM lparam) {
+  return CallWindowProcW(base_procedure_, handle_, message, wparam, lparam);
+}
+
+LRESULT TControl::WndProc(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_CHAR:
+      if (OnKeyPress) {
+        auto key = static_cast<wchar_t>(wparam);
+        OnKeyPress(this, key);
+        if (key == L'\0') return 0;
+        wparam = key;
+      }
+      break;
+    case WM_CTLCOLORSTATIC: {
+      // Labels and frames take their parent's colour, the button face.
+      const auto dc = reinterpret_cast<HDC>(wparam);
+      SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+      SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    case WM_COMMAND:
+      // A control tells its parent of its events; it acts on them itself.
+      if (TControl* control = FromHandle(reinterpret_cast<HWND>(lparam))) {
+        control->Command(HIWORD(wparam));
+        return 0;
+      }
+      break;
+    case WM_NCDESTROY: {
+      const LRESULT result = DefaultHandler(message, wparam, lparam);
+      SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
+      handle_ = nullptr;
+      return result;
+    }
+  }
+  return DefaultHandler(message, wparam, lparam);
+}
+
+LRESULT CALLBACK TControl::WindowProcedure(HWND window, UINT message,
+                                           WPARAM wparam, LPARAM lparam) {
+  TControl* control =
+      reinterpret_cast<TControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!control && creating) {
+    control = std::exchange(creating, nullptr);
+    control->handle_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA,
+                      reinterpret_cast<LONG_PTR>(control));
+  }
+  if (!control) return DefWindowProcW(window, message, wparam, lparam);
+  try {
+    return control->WndProc(message, wparam, lparam);
+  } catch (...) {
+    Application.HandleException(std::current_exception());
+    return 0;
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+#include "platform/dpi.h"
+
+namespace platform {
+namespace {
+
+// Windows 10's functions, looked up at run time so that older Windows still
+// starts the program.
+template <class Function>
+Function User32Function(const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+}
+
+using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+using AdjustWindowRectExForDpiFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL,
+                                                       DWORD, UINT);
+
+}  // namespace
+
+UINT WindowDpi(HWND window) {
+  static const auto get_dpi_for_window =
+      User32Function<GetDpiForWindowFunction>("GetDpiForWindow");
+  if (get_dpi_for_window) {
+    if (const UINT dpi = get_dpi_for_window(window)) return dpi;
+  }
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? static_cast<UINT>(dpi) : kDesignDpi;
+}
+
+SIZE WindowSizeForClient(SIZE client, DWORD style, DWORD ex_style, UINT dpi) {
+  static const auto adjust_for_dpi =
+      User32Function<AdjustWindowRectExForDpiFunction>(
+          "AdjustWindowRectExForDpi");
+  RECT rect{0, 0, client.cx, client.cy};
+  if (adjust_for_dpi) {
+    adjust_for_dpi(&rect, style, FALSE, ex_style, dpi);
+  } else {
+    AdjustWindowRectEx(&rect, style, FALSE, ex_style);
+  }
+  return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+}  // namespace platform

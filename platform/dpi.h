@@ -1,0 +1,23 @@
+// Layouts are designed at 96 dpi; this is the one place that scales them to
+// the screen, so that the program draws sharp at any scale.
+#pragma once
+
+#include <windows.h>
+
+namespace platform {
+
+inline constexpr UINT kDesignDpi = 96;
+
+// Scales a design length to `dpi`, rounding half away from zero.
+inline int Scale(int design_pixels, UINT dpi) {
+  return MulDiv(design_pixels, static_cast<int>(dpi), kDesignDpi);
+}
+
+// The dpi of the monitor a window is on, or the system's where Windows
+// predates per-monitor scaling.
+UINT WindowDpi(HWND window);
+
+// The outer size of a top-level window whose client area is `client`.
+SIZE WindowSizeForClient(SIZE client, DWORD style, DWORD ex_style, UINT dpi);
+
+}  // namespace platform

@@ -1,0 +1,123 @@
+#include "platform/forms.h"
+
+#include <algorithm>
+
+#include "platform/application.h"
+#include "platform/dpi.h"
+
+namespace platform {
+namespace {
+
+// Control IDs start above IDOK and IDCANCEL, which the dialog manager sends
+// for Enter and Escape: no control of ours answers to them.
+constexpr int kFirstControlId = 100;
+
+}  // namespace
+
+TForm::TForm(const wchar_t* class_name)
+    : TControl({class_name, nullptr,
+                WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
+                0}) {}
+
+void TForm::Show() {
+  ShowWindow(Handle(), SW_SHOWNORMAL);
+  UpdateWindow(Handle());
+}
+
+void TForm::CreateWindows(std::wstring_view caption, SIZE client_size,
+                          const TFontSpec& font,
+                          const std::vector<Component>& components) {
+  client_size_ = client_size;
+  font_spec_ = font;
+  CreateHandle(nullptr, caption, 0, {});
+  int id = kFirstControlId;
+  for (const Component& component : components) {
+    const TControl* parent = component.design.parent;
+    component.control->CreateHandle(parent ? parent->Handle() : Handle(),
+                                    component.caption, id++,
+                                    component.design);
+    components_.push_back(component.control);
+  }
+  OrderTabStops(components);
+  ScaleLayout(WindowDpi(Handle()));
+  CenterOnDesktop();
+}
+
+// The dialog manager moves the focus through siblings in z-order, so the
+// tab stops are stacked in tab order.
+void TForm::OrderTabStops(const std::vector<Component>& components) {
+  std::vector<const Component*> stops;
+  for (const Component& component : components) {
+    if (component.tab_order != kNoTabStop) stops.push_back(&component);
+  }
+  std::stable_sort(stops.begin(), stops.end(), [](auto a, auto b) {
+    return a->tab_order < b->tab_order;
+  });
+  for (const Component* stop : stops) {
+    SetWindowPos(stop->control->Handle(), HWND_BOTTOM, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+}
+
+void TForm::ScaleLayout(UINT dpi) {
+  UniqueFont previous = std::move(font_);
+  font_ = CreateScaledFont(*font_spec_, dpi);
+  for (TControl* control : components_) {
+    const TControl* parent = control->design().parent;
+    control->ApplyLayout(dpi, parent ? parent->Font() : font_.get());
+  }
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE));
+  const auto ex_style =
+      static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_EXSTYLE));
+  const SIZE client{Scale(client_size_.cx, dpi), Scale(client_size_.cy, dpi)};
+  const SIZE size = WindowSizeForClient(client, style, ex_style, dpi);
+  SetWindowPos(Handle(), nullptr, 0, 0, size.cx, size.cy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::CenterOnDesktop() {
+  RECT frame;
+  GetWindowRect(Handle(), &frame);
+  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN) +
+                   (GetSystemMetrics(SM_CXVIRTUALSCREEN) -
+                    (frame.right - frame.left)) / 2;
+  const int top = GetSystemMetrics(SM_YVIRTUALSCREEN) +
+                  (GetSystemMetrics(SM_CYVIRTUALSCREEN) -
+                   (frame.bottom - frame.top)) / 2;
+  SetWindowPos(Handle(), nullptr, left, top, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT TForm::WndProc(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_ACTIVATE:
+      if (LOWORD(wparam) == WA_INACTIVE) {
+        const HWND focus = GetFocus();
+        if (focus && IsChild(Handle(), focus)) focused_ = focus;
+      } else if (!HIWORD(wparam)) {  // not while minimised
+        if (!focused_ || !IsChild(Handle(), focused_)) {
+          focused_ = GetNextDlgTabItem(Handle(), nullptr, FALSE);
+        }
+        SetFocus(focused_);
+      }
+      return 0;
+    case WM_SETTINGCHANGE:
+      Application.SettingChange();
+      break;
+    case WM_DPICHANGED: {
+      ScaleLayout(LOWORD(wparam));
+      const RECT& suggested = *reinterpret_cast<const RECT*>(lparam);
+      SetWindowPos(Handle(), nullptr, suggested.left, suggested.top,
+                   suggested.right - suggested.left,
+                   suggested.bottom - suggested.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+    case WM_DESTROY:
+      if (Application.MainForm() == this) PostQuitMessage(0);
+      break;
+  }
+  return TControl::WndProc(message, wparam, lparam);
+}
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+// The standard controls a form is made of.
+#pragma once
+
+#include "platform/controls.h"
+
+namespace platform {
+
+// A titled frame around a group of controls, which are its child windows.
+class TGroupBox : public TControl {
+ public:
+  TGroupBox();
+
+ protected:
+  LRESULT WndProc(UINT message, WPARAM wparam, LPARAM lparam) override;
+};
+
+// One line of text that sizes itself to its caption and never wraps; text
+// beyond its parent's edge is cut off.
+class TLabel : public TControl {
+ public:
+  TLabel();
+
+ protected:
+  void AdjustBounds() override;
+};
+
+// A single-line entry field with no length limit.
+class TEdit : public TControl {
+ public:
+  TEdit();
+
+ protected:
+  void HandleCreated() override;
+};
+
+// A push button; OnClick runs on a click, on Space, or on Enter while it has
+// the focus.
+class TButton : public TControl {
+ public:
+  TButton();
+
+ protected:
+  void Command(WORD notification) override;
+};
+
+}  // namespace platform

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The program's own texts are UTF-8; Windows takes UTF-16.
+std::wstring Utf8ToWide(std::string_view text);
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+// The program's entry.
+#include <windows.h>
+
+#include "platform/application.h"
+#include "ui/main.h"
+
+using platform::Application;
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  Application.Initialize();
+  Application.CreateForm(MainForm);
+  Application.Run();
+  return 0;
+}
