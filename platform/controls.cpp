@@ -96,7 +96,7 @@ std::wstring TControl::Text() const {
 
 void TControl::SetText(std::wstring_view text) {
   SetWindowTextW(handle_, std::wstring(text).c_str());
-  AdjustBounds();
+  TextChanged();
 }
 
 HFONT TControl::Font() const {

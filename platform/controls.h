@@ -99,10 +99,12 @@ class TControl : public TObject {
   virtual LRESULT WndProc(UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT DefaultHandler(UINT message, WPARAM wparam, LPARAM lparam);
 
-  // Hooks for the kinds of control: the window exists; its text or font
-  // changed; it tells of an event of its own (WM_COMMAND's notification).
+  // Hooks for the kinds of control: the window exists; it has been laid out
+  // again; its text changed; it tells of an event of its own (WM_COMMAND's
+  // notification).
   virtual void HandleCreated() {}
   virtual void AdjustBounds() {}
+  virtual void TextChanged() {}
   virtual void Command(WORD /*notification*/) {}
 
  private:

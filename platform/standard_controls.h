@@ -14,14 +14,20 @@ class TGroupBox : public TControl {
   LRESULT WndProc(UINT message, WPARAM wparam, LPARAM lparam) override;
 };
 
-// One line of text that sizes itself to its caption and never wraps; text
-// beyond its parent's edge is cut off.
+// One line of text that never wraps; text beyond its parent's edge is cut
+// off. It keeps its designed size, which fits its designed caption, until
+// the caption changes; from then on it sizes itself to its caption, growing
+// to the right.
 class TLabel : public TControl {
  public:
   TLabel();
 
  protected:
   void AdjustBounds() override;
+  void TextChanged() override;
+
+ private:
+  bool sized_to_text_ = false;
 };
 
 // A single-line entry field with no length limit.

@@ -1,0 +1,337 @@
+// The main window in this process: its layout as applied, its event wiring,
+// and how each outcome of a calculation reaches the user.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "message_box_watcher.h"
+#include "platform/application.h"
+#include "platform/format_settings.h"
+#include "platform/numeric_environment.h"
+#include "ui/main.h"
+
+namespace {
+
+using platform::Application;
+
+std::wstring ClassName(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, static_cast<int>(std::size(name)));
+  return name;
+}
+
+// A window's place in its parent's client area.
+RECT PlaceInParent(HWND window) {
+  RECT rect;
+  GetWindowRect(window, &rect);
+  MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&rect),
+                  2);
+  return rect;
+}
+
+LOGFONTW FontOf(HWND window) {
+  LOGFONTW font{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)),
+             sizeof font, &font);
+  return font;
+}
+
+class MainFormTest : public testing::Test {
+ protected:
+  TMainForm& form = *MainForm;
+
+  std::array<platform::TEdit*, 6> Edits() {
+    return {&form.EditX1, &form.EditZ1, &form.EditF1,
+            &form.EditX2, &form.EditZ2, &form.EditF2};
+  }
+
+  void SetFields(const std::array<std::wstring, 6>& texts) {
+    for (std::size_t i = 0; i < texts.size(); ++i) Edits()[i]->SetText(texts[i]);
+  }
+
+  std::array<std::wstring, 6> Fields() {
+    std::array<std::wstring, 6> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = Edits()[i]->Text();
+    return texts;
+  }
+
+  // Clicks Calculate as the mouse does: through the button's window and the
+  // form's window procedure.
+  void ClickCalculate() {
+    SendMessageW(form.CalcButton.Handle(), BM_CLICK, 0, 0);
+  }
+
+  void SetUp() override { SetFields({L"0", L"0", L"0", L"0", L"0", L"0"}); }
+};
+
+// A form as it is right after it was created.
+class NewFormTest : public testing::Test {
+ protected:
+  TMainForm form;
+};
+
+TEST_F(NewFormTest, IsAFixedFrameWithTheDesignedClientArea) {
+  const HWND window = form.Handle();
+  EXPECT_EQ(ClassName(window), L"TMainForm");
+  EXPECT_EQ(form.Text(), L"Torvanel by Pellixo");
+  RECT client;
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, 362);
+  EXPECT_EQ(client.bottom, 155);
+  const auto style = GetWindowLongPtrW(window, GWL_STYLE);
+  EXPECT_TRUE(style & WS_CAPTION);
+  EXPECT_TRUE(style & WS_SYSMENU);
+  EXPECT_TRUE(style & WS_MINIMIZEBOX);
+  EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+  EXPECT_FALSE(style & WS_THICKFRAME);
+
+  RECT frame;
+  GetWindowRect(window, &frame);
+  const int desktop_width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  const int desktop_height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  EXPECT_NEAR(frame.left + frame.right, desktop_width, 1);
+  EXPECT_NEAR(frame.top + frame.bottom, desktop_height, 1);
+}
+
+TEST_F(NewFormTest, ComponentsAreWindowsAsLaidOut) {
+  const struct {
+    const char* name;
+    platform::TControl& control;
+    HWND parent;
+    const wchar_t* window_class;
+    RECT place;  // left, top, right, bottom in the parent's client area
+    const wchar_t* text;
+    bool tab_stop;
+  } rows[] = {
+      // name          control            parent                     class          place                 text                 tab
+      {"GroupBox1",   form.GroupBox1,    form.Handle(),             L"TGroupBox",  {8, 8, 177, 113},     L"Первое око края",  false},
+      {"EditX1",      form.EditX1,       form.GroupBox1.Handle(),   L"TEdit",      {32, 24, 153, 45},    L"0",                true},
+      {"Label1",      form.Label1,       form.GroupBox1.Handle(),   L"TLabel",     {16, 32, 23, 45},     L"X",                false},
+      {"EditZ1",      form.EditZ1,       form.GroupBox1.Handle(),   L"TEdit",      {32, 48, 153, 69},    L"0",                true},
+      {"Label2",      form.Label2,       form.GroupBox1.Handle(),   L"TLabel",     {16, 56, 23, 69},     L"Z",                false},
+      {"Label3",      form.Label3,       form.GroupBox1.Handle(),   L"TLabel",     {16, 80, 22, 93},     L"F",                false},
+      {"EditF1",      form.EditF1,       form.GroupBox1.Handle(),   L"TEdit",      {32, 72, 153, 93},    L"0",                true},
+      {"GroupBox2",   form.GroupBox2,    form.Handle(),             L"TGroupBox",  {184, 8, 353, 113},   L"Второе око края",  false},
+      {"Label4",      form.Label4,       form.GroupBox2.Handle(),   L"TLabel",     {16, 32, 23, 45},     L"X",                false},
+      {"Label5",      form.Label5,       form.GroupBox2.Handle(),   L"TLabel",     {16, 56, 23, 69},     L"Z",                false},
+      {"Label6",      form.Label6,       form.GroupBox2.Handle(),   L"TLabel",     {16, 80, 22, 93},     L"F",                false},
+      {"EditX2",      form.EditX2,       form.GroupBox2.Handle(),   L"TEdit",      {32, 24, 153, 45},    L"0",                true},
+      {"EditZ2",      form.EditZ2,       form.GroupBox2.Handle(),   L"TEdit",      {32, 48, 153, 69},    L"0",                true},
+      {"EditF2",      form.EditF2,       form.GroupBox2.Handle(),   L"TEdit",      {32, 72, 153, 93},    L"0",                true},
+      {"CalcButton",  form.CalcButton,   form.Handle(),             L"TButton",    {8, 120, 83, 145},    L"Посчитать",        true},
+      {"ResultLabel", form.ResultLabel,  form.Handle(),             L"TLabel",     {96, 120, 194, 144},  L"Результат:",       false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const HWND window = row.control.Handle();
+    ASSERT_TRUE(IsWindow(window));
+    EXPECT_EQ(GetParent(window), row.parent);
+    EXPECT_EQ(ClassName(window), row.window_class);
+    const RECT place = PlaceInParent(window);
+    EXPECT_EQ(place.left, row.place.left);
+    EXPECT_EQ(place.top, row.place.top);
+    EXPECT_EQ(place.right, row.place.right);
+    EXPECT_EQ(place.bottom, row.place.bottom);
+    EXPECT_EQ(row.control.Text(), row.text);
+    const auto style = GetWindowLongPtrW(window, GWL_STYLE);
+    EXPECT_EQ((style & WS_TABSTOP) != 0, row.tab_stop);
+    EXPECT_TRUE(style & WS_VISIBLE);
+    EXPECT_TRUE(IsWindowEnabled(window));
+
+    const LOGFONTW font = FontOf(window);
+    EXPECT_STREQ(font.lfFaceName, L"MS Sans Serif");
+    EXPECT_EQ(font.lfHeight, &row.control == &form.ResultLabel ? -19 : -11);
+    EXPECT_EQ(font.lfCharSet, DEFAULT_CHARSET);
+    EXPECT_EQ(font.lfWeight, FW_NORMAL);
+    EXPECT_FALSE(font.lfItalic || font.lfUnderline || font.lfStrikeOut);
+  }
+}
+
+TEST_F(MainFormTest, EntryFieldsHaveNoLengthLimit) {
+  for (platform::TEdit* edit : Edits()) {
+    EXPECT_GE(SendMessageW(edit->Handle(), EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE);
+  }
+  const std::wstring long_text(40'000, L'7');  // past the default 32,767
+  form.EditX1.SetText(long_text);
+  EXPECT_EQ(form.EditX1.Text(), long_text);
+  form.EditX1.SetText(L"0");
+}
+
+TEST_F(NewFormTest, TabWalksTheFieldsThenTheButtonAndBack) {
+  const HWND order[] = {form.EditX1.Handle(), form.EditZ1.Handle(),
+                        form.EditF1.Handle(), form.EditX2.Handle(),
+                        form.EditZ2.Handle(), form.EditF2.Handle(),
+                        form.CalcButton.Handle(), form.EditX1.Handle()};
+  EXPECT_EQ(GetNextDlgTabItem(form.Handle(), nullptr, FALSE), order[0]);
+  for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
+    EXPECT_EQ(GetNextDlgTabItem(form.Handle(), order[i], FALSE), order[i + 1])
+        << "after stop " << i;
+  }
+}
+
+// Every field filters what is typed: the same keys pass in all six, and the
+// control characters of Ctrl+V, Ctrl+C and Ctrl+X never reach the field.
+TEST_F(MainFormTest, EveryFieldFiltersTypedCharacters) {
+  const wchar_t clipboard_text[] = L"777";
+  if (OpenClipboard(nullptr)) {
+    EmptyClipboard();
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof clipboard_text);
+    memcpy(GlobalLock(memory), clipboard_text, sizeof clipboard_text);
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+  }
+  const std::wstring typed = L"1.a+ E,\r\x1b\x16\x03\x18-9\u0411\uFF11\b";
+  for (platform::TEdit* edit : Edits()) {
+    edit->SetText(L"");
+    for (const wchar_t key : typed) SendMessageW(edit->Handle(), WM_CHAR, key, 0);
+    EXPECT_EQ(edit->Text(), L"1,-") << "typed into " << edit->Handle();
+  }
+}
+
+TEST_F(MainFormTest, APointBecomesTheResultLine) {
+  SetFields({L"10", L"20", L"30", L"40", L"50", L"60"});
+  const auto box = WatchForMessageBox([&] { ClickCalculate(); });
+  EXPECT_FALSE(box);
+  EXPECT_EQ(form.ResultLabel.Text(), L"x: -31 z: 91");
+  // The label grows to its text, leftwards anchored.
+  const RECT place = PlaceInParent(form.ResultLabel.Handle());
+  EXPECT_EQ(place.left, 96);
+  EXPECT_EQ(place.top, 120);
+}
+
+TEST_F(MainFormTest, RefusalsShowTheInformationBoxAndChangeNothing) {
+  const struct {
+    std::array<std::wstring, 6> fields;
+    const wchar_t* message;
+  } cases[] = {
+      {{L"0", L"0", L"0", L"0", L"0", L"0"},
+       L"Пожалуйста, вводите углы отличные от нуля!"},
+      {{L"", L"0", L"0", L"0", L"0", L"0"},
+       L"Введенные данные не являются числами!"},
+      {{L"1", L"2", L"45", L"3", L"4", L"45"}, L"Прямые совпадают!"},
+  };
+  SetFields({L"0", L"0", L"-45", L"10", L"0", L"45"});
+  ClickCalculate();
+  ASSERT_EQ(form.ResultLabel.Text(), L"x: 5 z: 5");
+  for (const auto& c : cases) {
+    SetFields(c.fields);
+    for (const WPARAM key : {VK_RETURN, VK_ESCAPE}) {
+      const auto box = WatchForMessageBox([&] { ClickCalculate(); }, key);
+      ASSERT_TRUE(box) << "no box for " << c.message;
+      EXPECT_EQ(box->text, c.message);
+      EXPECT_EQ(box->caption, Application.Title());
+      EXPECT_FALSE(box->has_icon);
+      EXPECT_EQ(box->buttons, std::vector<std::wstring>{L"OK"});
+      EXPECT_TRUE(box->owner_disabled);
+      EXPECT_EQ(form.ResultLabel.Text(), L"x: 5 z: 5");
+      EXPECT_EQ(Fields(), c.fields);
+    }
+  }
+}
+
+// Failures escape the click handler; the window procedure hands them to the
+// application's error report, and the program goes on.
+TEST_F(MainFormTest, ArithmeticFailuresReachTheErrorBox) {
+  const struct {
+    std::array<std::wstring, 6> fields;
+    const wchar_t* message;
+  } cases[] = {
+      {{L"0", L"0", L"45", L"0", L"1e300", L"46"},
+       L"Invalid floating point operation."},
+      {{L"0", L"0", L"45", L"0", L"1e308", L"45,001"},
+       L"Floating point overflow."},
+      {{L"0", L"0", L"6e20", L"0", L"1", L"45"},
+       L"Invalid floating point operation."},
+  };
+  platform::FormatSettings.DecimalSeparator = L',';
+  for (const auto& c : cases) {
+    SetFields({L"0", L"0", L"-45", L"10", L"0", L"45"});
+    ClickCalculate();
+    SetFields(c.fields);
+    platform::Set8087CW(0x027F);  // anything but the program's own
+    const auto box = WatchForMessageBox([&] { ClickCalculate(); });
+    ASSERT_TRUE(box) << "no box for " << c.message;
+    EXPECT_EQ(box->text, c.message);
+    EXPECT_EQ(box->caption, Application.Title());
+    EXPECT_TRUE(box->has_icon);
+    EXPECT_EQ(box->buttons, std::vector<std::wstring>{L"OK"});
+    EXPECT_EQ(platform::Get8087CW(), platform::kDefault8087CW);
+    EXPECT_EQ(form.ResultLabel.Text(), L"x: 5 z: 5");
+    EXPECT_EQ(Fields(), c.fields);
+
+    SetFields({L"10", L"20", L"30", L"40", L"50", L"60"});
+    EXPECT_FALSE(WatchForMessageBox([&] { ClickCalculate(); }));
+    EXPECT_EQ(form.ResultLabel.Text(), L"x: -31 z: 91");
+  }
+}
+
+class RegionalSettings {
+ public:
+  RegionalSettings() {
+    DWORD size = sizeof saved_;
+    had_value_ = RegGetValueW(HKEY_CURRENT_USER, kKey, L"sDecimal",
+                              RRF_RT_REG_SZ, nullptr, saved_, &size) ==
+                 ERROR_SUCCESS;
+  }
+  ~RegionalSettings() {
+    if (had_value_) {
+      Write(saved_);
+    } else {
+      RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, L"sDecimal");
+    }
+  }
+  static void Write(const wchar_t* separator) {
+    RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"sDecimal", REG_SZ, separator,
+                    static_cast<DWORD>((wcslen(separator) + 1) * sizeof(wchar_t)));
+  }
+
+ private:
+  static constexpr const wchar_t* kKey = L"Control Panel\\International";
+  wchar_t saved_[8] = {};
+  bool had_value_ = false;
+};
+
+TEST_F(MainFormTest, FollowsTheDecimalSeparatorWhenTheSettingsChange) {
+  const RegionalSettings restore;
+  SetFields({L"0", L"0", L"-45", L"12,5", L"0", L"45"});
+  const auto announce = [&](const wchar_t* separator) {
+    RegionalSettings::Write(separator);
+    SendMessageW(form.Handle(), WM_SETTINGCHANGE, 0,
+                 reinterpret_cast<LPARAM>(L"intl"));
+  };
+
+  announce(L",");
+  EXPECT_FALSE(WatchForMessageBox([&] { ClickCalculate(); }));
+  EXPECT_EQ(form.ResultLabel.Text(), L"x: 6 z: 6");  // 6.25
+
+  announce(L".");
+  const auto box = WatchForMessageBox([&] { ClickCalculate(); });
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->text, L"Введенные данные не являются числами!");
+
+  form.EditX2.SetText(L"12.5");
+  form.ResultLabel.SetText(L"Результат:");
+  EXPECT_FALSE(WatchForMessageBox([&] { ClickCalculate(); }));
+  EXPECT_EQ(form.ResultLabel.Text(), L"x: 6 z: 6");
+}
+
+TEST_F(NewFormTest, FocusStartsOnTheFirstFieldAndComesBackOnActivation) {
+  form.Show();
+  SetForegroundWindow(form.Handle());
+  EXPECT_EQ(GetFocus(), form.EditX1.Handle());
+  SetFocus(form.EditF2.Handle());
+
+  TMainForm other;
+  other.Show();
+  SetForegroundWindow(other.Handle());
+  EXPECT_EQ(GetFocus(), other.EditX1.Handle());
+  SetForegroundWindow(form.Handle());
+  EXPECT_EQ(GetFocus(), form.EditF2.Handle());
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include "message_box_watcher.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+std::wstring WindowText(HWND window) {
+  wchar_t text[512] = {};
+  GetWindowTextW(window, text, static_cast<int>(std::size(text)));
+  return text;
+}
+
+std::wstring ClassName(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, static_cast<int>(std::size(name)));
+  return name;
+}
+
+HWND FindMessageBox(DWORD thread) {
+  HWND found = nullptr;
+  EnumThreadWindows(
+      thread,
+      [](HWND window, LPARAM result) -> BOOL {
+        if (IsWindowVisible(window) && ClassName(window) == L"#32770") {
+          *reinterpret_cast<HWND*>(result) = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+SeenBox Read(HWND box) {
+  SeenBox seen;
+  seen.caption = WindowText(box);
+  const HWND owner = GetWindow(box, GW_OWNER);
+  seen.owner_disabled = owner && !IsWindowEnabled(owner);
+  for (HWND child = GetWindow(box, GW_CHILD); child;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child)) continue;
+    const std::wstring kind = ClassName(child);
+    if (kind == L"Button") {
+      seen.buttons.push_back(WindowText(child));
+    } else if (kind == L"Static") {
+      const auto style = GetWindowLongPtrW(child, GWL_STYLE);
+      if ((style & SS_TYPEMASK) == SS_ICON) {
+        seen.has_icon = seen.has_icon || SendMessageW(child, STM_GETICON, 0, 0);
+      } else if (const std::wstring text = WindowText(child); !text.empty()) {
+        seen.text = text;
+      }
+    }
+  }
+  return seen;
+}
+
+}  // namespace
+
+std::optional<SeenBox> WatchForMessageBox(const std::function<void()>& open,
+                                          WPARAM key) {
+  const DWORD thread = GetCurrentThreadId();
+  std::atomic<bool> done{false};
+  std::optional<SeenBox> seen;
+  std::thread watcher([&] {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done && std::chrono::steady_clock::now() < deadline) {
+      if (const HWND box = FindMessageBox(thread)) {
+        seen = Read(box);
+        // The box's own loop takes the key like one typed by the user.
+        PostMessageW(GetDlgItem(box, IDOK), WM_KEYDOWN, key, 0);
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  open();
+  done = true;
+  watcher.join();
+  return seen;
+}

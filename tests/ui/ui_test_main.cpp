@@ -1,0 +1,25 @@
+// The in-process tests start the program as its entry does, minus the
+// message loop: the application initialised and the main form created.
+#include <gtest/gtest.h>
+
+#include "platform/application.h"
+#include "ui/main.h"
+
+namespace {
+
+class ProgramEnvironment : public testing::Environment {
+ public:
+  void SetUp() override {
+    platform::Application.Initialize();
+    platform::Application.CreateForm(MainForm);
+    ASSERT_NE(MainForm, nullptr);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  testing::AddGlobalTestEnvironment(new ProgramEnvironment);
+  return RUN_ALL_TESTS();
+}
