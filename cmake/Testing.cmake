@@ -1,34 +1,28 @@
 # Tests: GoogleTest everywhere; on Windows targets ctest runs the test
 # programs under Wine on a virtual X screen, which a fixture starts and stops.
 option(TORVANEL_TESTS "Build the tests" ON)
-if(NOT TORVANEL_TESTS)
-  return()
-endif()
-enable_testing()
-
-if(CMAKE_CROSSCOMPILING)
-  # Debian ships GoogleTest as sources for other targets: build it for ours.
-  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest
-                   EXCLUDE_FROM_ALL SYSTEM)
-else()
-  find_package(GTest REQUIRED)
-endif()
-
-# Where the tests of a Windows build can run, and how.
-#   TORVANEL_WINE: the Wine loader for this target's bitness, or empty when
-#   this machine cannot run it (the 32-bit build on a 64-bit-only kernel).
 set(TORVANEL_TEST_RUNNER "" CACHE STRING
-    "Program that runs this target's executables (the Wine loader), if any")
+    "Program that runs this target's executables here (the Wine loader); empty where none can")
 set(TORVANEL_TEST_DISPLAY "" CACHE STRING
     "X display number of the virtual screen for Windows tests")
 
-if(WIN32 AND TORVANEL_TEST_RUNNER)
+if(TORVANEL_TESTS)
+  enable_testing()
+  if(CMAKE_CROSSCOMPILING)
+    # Debian ships GoogleTest as sources for other targets: build it for ours.
+    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest
+                     EXCLUDE_FROM_ALL SYSTEM)
+  else()
+    find_package(GTest REQUIRED)
+  endif()
+endif()
+
+if(TORVANEL_TESTS AND WIN32 AND TORVANEL_TEST_RUNNER)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${TORVANEL_TEST_RUNNER})
-  set(TORVANEL_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
   set(TORVANEL_TEST_ENVIRONMENT
-      WINEPREFIX=${TORVANEL_WINE_PREFIX}
+      WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix
       WINEDEBUG=-all
       DISPLAY=:${TORVANEL_TEST_DISPLAY})
   set(session ${PROJECT_SOURCE_DIR}/scripts/wine-session)
@@ -40,16 +34,10 @@ if(WIN32 AND TORVANEL_TEST_RUNNER)
                        ENVIRONMENT "${TORVANEL_TEST_ENVIRONMENT}")
 endif()
 
-# Whether this build's executables can run here.
-if(NOT CMAKE_CROSSCOMPILING OR CMAKE_CROSSCOMPILING_EMULATOR)
-  set(TORVANEL_CAN_RUN_TESTS TRUE)
-else()
-  set(TORVANEL_CAN_RUN_TESTS FALSE)
-endif()
-
-# Registers a test program: run directly, or under Wine inside the fixture.
+# Registers a test program: run directly, or under Wine inside the fixture;
+# not at all where this build's programs cannot run (the 32-bit build here).
 function(torvanel_add_test name)
-  if(NOT TORVANEL_CAN_RUN_TESTS)
+  if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
     return()
   endif()
   add_test(NAME ${name} COMMAND ${ARGN})
@@ -62,7 +50,7 @@ endfunction()
 
 # Checks what a Windows executable is made of; needs no Windows to run.
 function(torvanel_check_executable target)
-  if(NOT WIN32)
+  if(NOT TORVANEL_TESTS OR NOT WIN32)
     return()
   endif()
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)

@@ -18,18 +18,17 @@ std::wstring ClassName(HWND window) {
   return name;
 }
 
+BOOL CALLBACK KeepIfMessageBox(HWND window, LPARAM found) {
+  if (IsWindowVisible(window) && ClassName(window) == L"#32770") {
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 HWND FindMessageBox(DWORD thread) {
   HWND found = nullptr;
-  EnumThreadWindows(
-      thread,
-      [](HWND window, LPARAM result) -> BOOL {
-        if (IsWindowVisible(window) && ClassName(window) == L"#32770") {
-          *reinterpret_cast<HWND*>(result) = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&found));
+  EnumThreadWindows(thread, KeepIfMessageBox, reinterpret_cast<LPARAM>(&found));
   return found;
 }
 
