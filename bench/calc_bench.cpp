@@ -32,7 +32,8 @@ void BM_ReadTenMegabyteFraction(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(calc::ReadNumber<char>(text, ','));
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+  state.SetBytesProcessed(
+      static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ReadTenMegabyteFraction)->Unit(benchmark::kMillisecond);
 
@@ -45,7 +46,8 @@ void BM_ReadTenMegabyteInteger(benchmark::State& state) {
     } catch (const platform::EConvertError&) {
     }
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+  state.SetBytesProcessed(
+      static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ReadTenMegabyteInteger)->Unit(benchmark::kMillisecond);
 

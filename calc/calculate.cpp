@@ -32,8 +32,8 @@ struct Sighting {
 
 // The slope dZ/dX of a sight line whose direction is (-sin F, cos F).
 double Slope(double angle_degrees) {
-  const Extended radians = platform::kPiExtended * angle_degrees / 180 +
-                           platform::kHalfPiExtended;
+  const Extended radians =
+      platform::kPiExtended * angle_degrees / 180 + platform::kHalfPiExtended;
   return platform::ToDouble(platform::Tan(radians));
 }
 
@@ -43,7 +43,8 @@ Outcome Refusal(Outcome::Kind kind, std::string_view message) {
 
 std::string IntegerText(std::int64_t value) {
   char digits[24];
-  return std::string(digits, std::to_chars(std::begin(digits), std::end(digits), value).ptr);
+  return std::string(
+      digits, std::to_chars(std::begin(digits), std::end(digits), value).ptr);
 }
 
 std::string PointText(std::int64_t x, std::int64_t z) {
@@ -72,15 +73,17 @@ Outcome Calculate(const FieldTexts<Char>& fields, Char decimal_separator) {
   const platform::Scoped8087CW environment(kCalculationControlWord);
   const double k1 = Slope(a.angle);
   const double k2 = Slope(b.angle);
-  if (k1 == k2) return Refusal(Outcome::Kind::kEqualSlopes, kEqualSlopesMessage);
+  if (k1 == k2)
+    return Refusal(Outcome::Kind::kEqualSlopes, kEqualSlopesMessage);
 
   // k1 != k2, so the divisor is never zero.
   const Extended divisor = Extended{k1} - k2;
   const double x = platform::ToDouble(
       (Extended{k1} * a.x - Extended{k2} * b.x + b.z - a.z) / divisor);
-  const double z = platform::ToDouble((Extended{k1} * k2 * (Extended{a.x} - b.x) +
-                                       Extended{k1} * b.z - Extended{k2} * a.z) /
-                                      divisor);
+  const double z =
+      platform::ToDouble((Extended{k1} * k2 * (Extended{a.x} - b.x) +
+                          Extended{k1} * b.z - Extended{k2} * a.z) /
+                         divisor);
   const std::int64_t rounded_x = platform::Round(x);
   const std::int64_t rounded_z = platform::Round(z);
   return {Outcome::Kind::kPoint, PointText(rounded_x, rounded_z)};

@@ -154,17 +154,17 @@ double Convert(const DecimalText<Char>& number) {
 
   // The value is 0.ddd... x 10^position, ddd from the first significant
   // digit on.
-  const std::int64_t position = static_cast<std::int64_t>(
-                                    number.integer_digits.size()) -
-                                static_cast<std::int64_t>(first) +
-                                number.exponent;
+  const std::int64_t position =
+      static_cast<std::int64_t>(number.integer_digits.size()) -
+      static_cast<std::int64_t>(first) + number.exponent;
   if (position > kFarBeyondRange) throw platform::EConvertError();
   if (position < -kFarBeyondRange) return zero;
 
   std::array<char, kSignificantDigits + 32> buffer;
   char* out = buffer.data();
   const std::size_t end = std::min(digits.size(), first + kSignificantDigits);
-  for (std::size_t i = first; i < end; ++i) *out++ = static_cast<char>(digits[i]);
+  for (std::size_t i = first; i < end; ++i)
+    *out++ = static_cast<char>(digits[i]);
   if (digits.AnyNonZeroFrom(end)) *out++ = '1';
   const auto mantissa_digits = static_cast<std::int64_t>(out - buffer.data());
   *out++ = 'e';

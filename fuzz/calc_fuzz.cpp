@@ -48,11 +48,8 @@ void CheckCalculate(const calc::FieldTexts<char>& fields, char separator) {
       case Kind::kEqualSlopes:
         Require(outcome.text == calc::kEqualSlopesMessage);
         break;
-      case Kind::kPoint:
-        Require(IsPointText(outcome.text));
-        break;
-      default:
-        Require(false);
+      case Kind::kPoint: Require(IsPointText(outcome.text)); break;
+      default: Require(false);
     }
   } catch (const platform::EMathError&) {
   }
@@ -70,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   for (auto& field : fields) {
     const std::size_t tab = rest.find('\t');
     field = rest.substr(0, tab);
-    rest = tab == std::string_view::npos ? std::string_view() : rest.substr(tab + 1);
+    rest = tab == std::string_view::npos ? std::string_view()
+                                         : rest.substr(tab + 1);
   }
 
   const std::uint16_t control_word = platform::Get8087CW();

@@ -1,6 +1,7 @@
 #include "platform/application.h"
 
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include "platform/format_settings.h"

@@ -111,10 +111,10 @@ void TControl::CreateHandle(HWND parent, std::wstring_view text, int id,
   const auto menu_or_id =
       parent ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)) : nullptr;
   creating = this;
-  const HWND window = CreateWindowExW(
-      window_class_.ex_style, window_class_.name, std::wstring(text).c_str(),
-      style, 0, 0, 0, 0, parent, menu_or_id, GetModuleHandleW(nullptr),
-      nullptr);
+  const HWND window =
+      CreateWindowExW(window_class_.ex_style, window_class_.name,
+                      std::wstring(text).c_str(), style, 0, 0, 0, 0, parent,
+                      menu_or_id, GetModuleHandleW(nullptr), nullptr);
   creating = nullptr;
   if (!window) RaiseLastOSError("CreateWindowExW");
   HandleCreated();

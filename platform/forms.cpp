@@ -34,8 +34,7 @@ void TForm::CreateWindows(std::wstring_view caption, SIZE client_size,
   for (const Component& component : components) {
     const TControl* parent = component.design.parent;
     component.control->CreateHandle(parent ? parent->Handle() : Handle(),
-                                    component.caption, id++,
-                                    component.design);
+                                    component.caption, id++, component.design);
     components_.push_back(component.control);
   }
   OrderTabStops(components);
@@ -50,9 +49,8 @@ void TForm::OrderTabStops(const std::vector<Component>& components) {
   for (const Component& component : components) {
     if (component.tab_order != kNoTabStop) stops.push_back(&component);
   }
-  std::stable_sort(stops.begin(), stops.end(), [](auto a, auto b) {
-    return a->tab_order < b->tab_order;
-  });
+  std::stable_sort(stops.begin(), stops.end(),
+                   [](auto a, auto b) { return a->tab_order < b->tab_order; });
   for (const Component* stop : stops) {
     SetWindowPos(stop->control->Handle(), HWND_BOTTOM, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -78,12 +76,12 @@ void TForm::ScaleLayout(UINT dpi) {
 void TForm::CenterOnDesktop() {
   RECT frame;
   GetWindowRect(Handle(), &frame);
-  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN) +
-                   (GetSystemMetrics(SM_CXVIRTUALSCREEN) -
-                    (frame.right - frame.left)) / 2;
-  const int top = GetSystemMetrics(SM_YVIRTUALSCREEN) +
-                  (GetSystemMetrics(SM_CYVIRTUALSCREEN) -
-                   (frame.bottom - frame.top)) / 2;
+  const int left =
+      GetSystemMetrics(SM_XVIRTUALSCREEN) +
+      (GetSystemMetrics(SM_CXVIRTUALSCREEN) - (frame.right - frame.left)) / 2;
+  const int top =
+      GetSystemMetrics(SM_YVIRTUALSCREEN) +
+      (GetSystemMetrics(SM_CYVIRTUALSCREEN) - (frame.bottom - frame.top)) / 2;
   SetWindowPos(Handle(), nullptr, left, top, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -101,9 +99,7 @@ LRESULT TForm::WndProc(UINT message, WPARAM wparam, LPARAM lparam) {
         SetFocus(focused_);
       }
       return 0;
-    case WM_SETTINGCHANGE:
-      Application.SettingChange();
-      break;
+    case WM_SETTINGCHANGE: Application.SettingChange(); break;
     case WM_DPICHANGED: {
       ScaleLayout(LOWORD(wparam));
       const RECT& suggested = *reinterpret_cast<const RECT*>(lparam);

@@ -24,9 +24,8 @@ using TComponentField = std::variant<TGroupBox Form::*, TLabel Form::*,
 // The handler a component's event is bound to: OnClick for a notify handler,
 // OnKeyPress for a key-press handler.
 template <class Form>
-using TFormEvent =
-    std::variant<std::monostate, void (Form::*)(TObject* sender),
-                 void (Form::*)(TObject* sender, wchar_t& key)>;
+using TFormEvent = std::variant<std::monostate, void (Form::*)(TObject* sender),
+                                void (Form::*)(TObject* sender, wchar_t& key)>;
 
 // One row of a layout. The parent is a frame of the form, or nullptr for the
 // form itself, and comes before its children.
@@ -97,9 +96,9 @@ void TForm::LoadLayout(const TFormLayout<Form>& layout) {
   Form& form = static_cast<Form&>(*this);
   std::vector<Component> components;
   for (const TComponentRow<Form>& row : layout.components) {
-    TControl& control = std::visit(
-        [&form](auto field) -> TControl& { return form.*field; },
-        row.component);
+    TControl& control =
+        std::visit([&form](auto field) -> TControl& { return form.*field; },
+                   row.component);
     if (const auto handler =
             std::get_if<void (Form::*)(TObject*)>(&row.event)) {
       control.OnClick = [&form, h = *handler](TObject* sender) {

@@ -56,8 +56,8 @@ void TEdit::HandleCreated() {
 }
 
 TButton::TButton()
-    : TControl({L"TButton", L"Button",
-                WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0}) {}
+    : TControl({L"TButton", L"Button", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                0}) {}
 
 void TButton::Command(WORD notification) {
   if (notification == BN_CLICKED && OnClick) OnClick(this);
