@@ -1,0 +1,816 @@
+#!/usr/bin/env python3
+"""End-to-end test of Torvanel.exe under Wine.
+
+    e2e_test.py TORVANEL_EXE PROBE_EXE WINE_LOADER [unittest options]
+
+Starts the real program as a user would, works it with real mouse and
+keyboard events (xdotool on the X screen $DISPLAY) and looks at it from
+outside with torvanel-probe, as a screen reader would. The Wine prefix comes
+from $WINEPREFIX; a persistent wineserver must already run in it (the ctest
+fixture "wine" starts one).
+
+The test changes the user's decimal separator and Wine's LogPixels for a
+while, and puts the original values back.
+"""
+
+import contextlib
+import json
+import os
+import re
+import select
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+if __name__ == "__main__":
+    if len(sys.argv) < 4:
+        sys.exit(__doc__)
+    EXE, PROBE, WINE = sys.argv[1:4]
+    for variable in ("WINEPREFIX", "DISPLAY"):
+        if not os.environ.get(variable):
+            sys.exit(f"e2e_test.py: ${variable} is not set")
+
+CAPTION = "Torvanel by Pellixo"
+TITLE = "Torvanel"
+RESULT_PROMPT = "Результат:"
+NOT_NUMBERS = "Введенные данные не являются числами!"
+ZERO_ANGLE = "Пожалуйста, вводите углы отличные от нуля!"
+EQUAL_SLOPES = "Прямые совпадают!"
+INVALID_OP = "Invalid floating point operation."
+OVERFLOW = "Floating point overflow."
+
+# Anything the program does at once should be visible well within this.
+TIMEOUT = 10.0
+# Windows' defaults, with a margin: SM_CXDOUBLECLK / 2 and GetDoubleClickTime.
+DOUBLE_CLICK_DISTANCE = 4
+DOUBLE_CLICK_TIME = 0.6
+
+WS_TABSTOP = 0x00010000
+WS_MAXIMIZEBOX = 0x00010000
+WS_MINIMIZEBOX = 0x00020000
+WS_THICKFRAME = 0x00040000
+WS_SYSMENU = 0x00080000
+WS_CAPTION = 0x00C00000
+GUI_INMENUMODE = 0x4
+
+FIELDS = ("EditX1", "EditZ1", "EditF1", "EditX2", "EditZ2", "EditF2")
+TAB_ORDER = FIELDS + ("CalcButton",)
+
+# The form as designed at 96 dpi, relative to the parent's client area.
+# A label keeps its designed size until its caption changes.
+# name, class, parent, left, top, width, height, text
+LAYOUT = (
+    ("GroupBox1", "TGroupBox", "Form", 8, 8, 169, 105, "Первое око края"),
+    ("Label1", "TLabel", "GroupBox1", 16, 32, 7, 13, "X"),
+    ("Label2", "TLabel", "GroupBox1", 16, 56, 7, 13, "Z"),
+    ("Label3", "TLabel", "GroupBox1", 16, 80, 6, 13, "F"),
+    ("EditX1", "TEdit", "GroupBox1", 32, 24, 121, 21, "0"),
+    ("EditZ1", "TEdit", "GroupBox1", 32, 48, 121, 21, "0"),
+    ("EditF1", "TEdit", "GroupBox1", 32, 72, 121, 21, "0"),
+    ("GroupBox2", "TGroupBox", "Form", 184, 8, 169, 105, "Второе око края"),
+    ("Label4", "TLabel", "GroupBox2", 16, 32, 7, 13, "X"),
+    ("Label5", "TLabel", "GroupBox2", 16, 56, 7, 13, "Z"),
+    ("Label6", "TLabel", "GroupBox2", 16, 80, 6, 13, "F"),
+    ("EditX2", "TEdit", "GroupBox2", 32, 24, 121, 21, "0"),
+    ("EditZ2", "TEdit", "GroupBox2", 32, 48, 121, 21, "0"),
+    ("EditF2", "TEdit", "GroupBox2", 32, 72, 121, 21, "0"),
+    ("CalcButton", "TButton", "Form", 8, 120, 75, 25, "Посчитать"),
+    ("ResultLabel", "TLabel", "Form", 96, 120, 98, 24, RESULT_PROMPT),
+)
+
+# Sightings (X1 Z1 F1 X2 Z2 F2) and the point they give.
+TYPICAL = (("10", "20", "30", "40", "50", "60"), "x: -31 z: 91")
+SYMMETRIC = (("0", "0", "-45", "10", "0", "45"), "x: 5 z: 5")
+FAR = (("0", "0", "-45", "1000000", "0", "45"), "x: 500000 z: 500000")
+
+
+# ---------------------------------------------------------------------------
+# Processes
+
+
+def run_quietly(command, timeout=60):
+    """Runs a command; its output goes through files, never pipes, because a
+    Wine process may leave services behind that would hold a pipe open."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        result = subprocess.run(command, stdin=subprocess.DEVNULL, stdout=out,
+                                stderr=err, timeout=timeout)
+        out.seek(0)
+        err.seek(0)
+        return (result.returncode, out.read().decode("utf-8", "replace"),
+                err.read().decode("utf-8", "replace"))
+
+
+class ProbeError(Exception):
+    pass
+
+
+class Probe:
+    """One torvanel-probe for all the questions ("serve": a command a line,
+    an answer a line), so that asking costs no Windows process start."""
+
+    def __init__(self):
+        self.errors = tempfile.TemporaryFile()
+        # Pipes are safe here: answers are read line by line, never to the
+        # end of the stream, which Wine's services might hold open.
+        self.process = subprocess.Popen(
+            [WINE, PROBE, "serve"], stdin=subprocess.PIPE,
+            stdout=subprocess.PIPE, stderr=self.errors)
+
+    def ask(self, *words, timeout=30):
+        command = " ".join(words)
+        try:
+            self.process.stdin.write(("\t".join(words) + "\n").encode())
+            self.process.stdin.flush()
+        except BrokenPipeError:
+            raise ProbeError(f"torvanel-probe ended: {self.stderr()}") from None
+        ready, _, _ = select.select([self.process.stdout], [], [], timeout)
+        if not ready:
+            raise ProbeError(f"torvanel-probe {command}: no answer in "
+                             f"{timeout} s")
+        line = self.process.stdout.readline()
+        if not line:
+            raise ProbeError(f"torvanel-probe ended: {self.stderr()}")
+        answer = json.loads(line)
+        if isinstance(answer, dict) and "error" in answer:
+            raise ProbeError(f"torvanel-probe {command}: {answer['error']}")
+        return answer
+
+    def stderr(self):
+        self.errors.seek(0)
+        return self.errors.read().decode("utf-8", "replace").strip()
+
+    def close(self):
+        self.process.stdin.close()
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        self.process.stdout.close()
+        self.errors.close()
+
+
+PROBE_SESSION = None
+
+
+def probe(*words):
+    return PROBE_SESSION.ask(*words)
+
+
+def window_exists():
+    try:
+        probe("tree")
+        return True
+    except ProbeError as error:
+        if "no window" in str(error):
+            return False
+        raise
+
+
+def reg(*args):
+    return run_quietly([WINE, "reg", *args])
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *args], check=True, stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL, timeout=30)
+
+
+def x_focus_pid():
+    """The process whose X window has the keyboard, or None. Wine hands a
+    key to whichever window of that process has the focus."""
+    result = subprocess.run(["xdotool", "getwindowfocus", "getwindowpid"],
+                            stdin=subprocess.DEVNULL, capture_output=True,
+                            text=True, timeout=30)
+    try:
+        return int(result.stdout)
+    except ValueError:
+        return None
+
+
+def poll(fetch, accept, what, timeout=TIMEOUT, interval=0.05):
+    """Calls fetch until accept(value) holds; returns that value, or fails
+    saying what was awaited and what was seen last."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            value = fetch()
+        except ProbeError as error:
+            value = error
+        if not isinstance(value, ProbeError) and accept(value):
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out after {timeout:g} s waiting for "
+                                 f"{what}; last seen: {value}")
+        time.sleep(interval)
+
+
+def scale(length, dpi):
+    """A design length at dpi, as Windows' MulDiv rounds it."""
+    return (2 * length * dpi + 96) // (2 * 96)
+
+
+def center(rect):
+    return rect["x"] + rect["w"] // 2, rect["y"] + rect["h"] // 2
+
+
+def descendants(node):
+    for child in node["children"]:
+        yield child
+        yield from descendants(child)
+
+
+def name_controls(form):
+    """Names the windows of the form by what they are and where they sit
+    among their siblings, not by their geometry, which is checked apart."""
+    def only(nodes, what):
+        if len(nodes) != 1:
+            raise AssertionError(f"expected one {what}, found {len(nodes)}: "
+                                 f"{[(n['class'], n['text']) for n in nodes]}")
+        return nodes[0]
+
+    def of_class(parent, window_class):
+        return [c for c in parent["children"] if c["class"] == window_class]
+
+    named = {"Form": form}
+    frames = of_class(form, "TGroupBox")
+    for index, frame_name in enumerate(("GroupBox1", "GroupBox2")):
+        row = next(r for r in LAYOUT if r[0] == frame_name)
+        frame = only([f for f in frames if f["text"] == row[7]],
+                     f'frame "{row[7]}"')
+        named[frame_name] = frame
+        by_top = lambda c: c["rect"]["y"]
+        edits = sorted(of_class(frame, "TEdit"), key=by_top)
+        labels = sorted(of_class(frame, "TLabel"), key=by_top)
+        if len(edits) != 3 or len(labels) != 3:
+            raise AssertionError(f"{frame_name} holds {len(edits)} entry "
+                                 f"fields and {len(labels)} labels, not 3 and 3")
+        for axis, edit in zip("XZF", edits):
+            named[f"Edit{axis}{index + 1}"] = edit
+        for number, label in enumerate(labels, start=3 * index + 1):
+            named[f"Label{number}"] = label
+    named["CalcButton"] = only(of_class(form, "TButton"), "button on the form")
+    named["ResultLabel"] = only(of_class(form, "TLabel"), "label on the form")
+    return named
+
+
+class Torvanel:
+    """One run of the program, started as a user starts it."""
+
+    def __init__(self, test, exe=None):
+        self.test = test
+        self.last_click = None
+        self.process = subprocess.Popen(
+            [WINE, exe or EXE], stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        test.addCleanup(self.stop)
+        tree = poll(lambda: self.alive() and probe("tree"),
+                    lambda value: value["window"]["visible"],
+                    f'the window "{CAPTION}"')
+        # Where the controls are does not change while it runs.
+        self.named = name_controls(tree["window"])
+        self.names = {node["hwnd"]: name for name, node in self.named.items()}
+        self.wait_keyboard()
+
+    def alive(self):
+        if self.process.poll() is not None:
+            raise AssertionError(
+                f"Torvanel exited with {self.process.returncode}")
+        return True
+
+    def stop(self):
+        if self.process.poll() is None:
+            with contextlib.suppress(ProbeError):
+                probe("close")
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+    def wait_exit(self):
+        try:
+            return self.process.wait(TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f"Torvanel still runs {TIMEOUT:g} s after "
+                                 "being closed") from None
+
+    # What the probe sees.
+
+    def tree(self):
+        return probe("tree")
+
+    def controls(self):
+        """The windows of the form as they are now, by name."""
+        nodes = {node["hwnd"]: node
+                 for node in descendants({"children": [self.tree()["window"]]})}
+        return {name: nodes[node["hwnd"]] for name, node in self.named.items()}
+
+    def text(self, name):
+        return self.controls()[name]["text"]
+
+    def focus_name(self):
+        """The name of the focused control, or a description of the window
+        that has the focus when it is none of ours."""
+        focus = probe("focus")["focus"]
+        if focus is None:
+            return None
+        return self.names.get(focus["hwnd"],
+                              f'{focus["class"]} "{focus["text"]}"')
+
+    def box(self):
+        return probe("box")
+
+    # Waiting for the program.
+
+    def wait_focus(self, name):
+        poll(self.focus_name, lambda focus: focus == name,
+             f"the focus on {name}")
+
+    def wait_text(self, name, text):
+        poll(lambda: self.text(name), lambda value: value == text,
+             f'{name} to read "{text}"')
+
+    def wait_result(self, text):
+        try:
+            self.wait_text("ResultLabel", text)
+        except AssertionError as error:
+            raise AssertionError(f"{error}; message box: {self.box()}") from None
+
+    def wait_box(self):
+        box = poll(self.box, lambda value: value is not None, "a message box")
+        poll(lambda: probe("focus")["active"],
+             lambda active: active and active["hwnd"] == box["hwnd"],
+             "the message box to become active")
+        return box
+
+    def wait_no_box(self):
+        poll(self.box, lambda value: value is None, "the message box to close")
+
+    @contextlib.contextmanager
+    def no_box_left_after_failure(self):
+        """Closes a box that a failed check left open, so that the next case
+        starts from the main window."""
+        try:
+            yield
+        except BaseException:
+            with contextlib.suppress(AssertionError, ProbeError):
+                if self.box() is not None:
+                    self.key("Return")
+                    self.wait_no_box()
+            raise
+
+    def wait_keyboard(self):
+        """Keys go where the X server sends them: to one of our windows."""
+        poll(x_focus_pid, lambda pid: pid == self.process.pid,
+             "the X keyboard focus on a window of Torvanel")
+
+    # A user's hands. Wine takes X events in order: a click lands before
+    # the keys pressed after it.
+
+    def click(self, name):
+        x, y = center(self.named[name]["rect"])
+        # A second click near the first one, soon after it, is a double
+        # click, which moves no focus; a user would not mean one here.
+        if self.last_click:
+            last_x, last_y, last_time = self.last_click
+            if abs(x - last_x) <= DOUBLE_CLICK_DISTANCE and \
+                    abs(y - last_y) <= DOUBLE_CLICK_DISTANCE:
+                time.sleep(max(0, last_time + DOUBLE_CLICK_TIME -
+                               time.monotonic()))
+        xdotool("mousemove", str(x), str(y), "click", "1")
+        self.last_click = (x, y, time.monotonic())
+
+    def key(self, *keys):
+        self.wait_keyboard()
+        xdotool("key", *keys)
+
+    def type(self, text):
+        self.wait_keyboard()
+        xdotool("type", "--", text)
+
+    def retype(self, name, text, expect=None):
+        """Clicks a field, selects and deletes all of it with the keys, and
+        types `text`."""
+        self.click(name)
+        self.key("End", "shift+Home", "BackSpace")
+        if text:
+            self.type(text)
+        self.wait_text(name, text if expect is None else expect)
+
+    def set_fields(self, values):
+        """Puts texts into the six fields directly, for input whose typing
+        is not what a test is about (or that cannot be typed)."""
+        pairs = [word for pair in enumerate(values) for word in map(str, pair)]
+        texts = probe("set-text", *pairs)["set"]
+        self.test.assertEqual(texts, list(values), "texts of the fields")
+
+    def calculate(self, values, result):
+        self.set_fields(values)
+        self.click("CalcButton")
+        self.wait_result(result)
+
+
+# ---------------------------------------------------------------------------
+# Settings the test changes for a while
+
+
+def separator():
+    return probe("get-separator")["separator"]
+
+
+@contextlib.contextmanager
+def decimal_separator(value):
+    original = separator()
+    try:
+        actual = probe("set-separator", value)["separator"]
+        if actual != value:
+            raise AssertionError(f'set the decimal separator to "{value}", '
+                                 f'got "{actual}"')
+        yield
+    finally:
+        probe("set-separator", original)
+
+
+DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
+
+
+@contextlib.contextmanager
+def log_pixels(dpi):
+    """Wine's screen dpi for programs started meanwhile. Wine 8 takes it
+    from the user's desktop settings before HKCC\\Software\\Fonts."""
+    code, out, _ = reg("query", DESKTOP_KEY, "/v", "LogPixels")
+    original = out.split()[-1] if code == 0 else None
+    try:
+        code, _, err = reg("add", DESKTOP_KEY, "/v", "LogPixels", "/t",
+                           "REG_DWORD", "/d", str(dpi), "/f")
+        if code != 0:
+            raise AssertionError(f"reg add LogPixels failed: {err}")
+        yield
+    finally:
+        if original is None:
+            reg("delete", DESKTOP_KEY, "/v", "LogPixels", "/f")
+        else:
+            reg("add", DESKTOP_KEY, "/v", "LogPixels", "/t", "REG_DWORD",
+                "/d", str(int(original, 0)), "/f")
+
+
+def grab(rect, file_format="png"):
+    """The pixels of a part of the screen, as ImageMagick writes them."""
+    geometry = f'{rect["w"]}x{rect["h"]}+{rect["x"]}+{rect["y"]}'
+    return subprocess.run(
+        ["import", "-window", "root", "-crop", geometry, "+repage", "-depth",
+         "8", f"{file_format}:-"], check=True, stdin=subprocess.DEVNULL,
+        capture_output=True, timeout=60).stdout
+
+
+def pixels(rect):
+    """(r, g, b) of each pixel of a part of the screen."""
+    data = grab(rect, "ppm")
+    # P6 <width> <height> <maxval> and one white space, then the samples.
+    header = re.match(rb"P6\s+\d+\s+\d+\s+255\s", data)
+    if not header:
+        raise AssertionError(f"not an 8-bit PPM from import: {data[:40]!r}")
+    samples = data[header.end():]
+    return [tuple(samples[i:i + 3]) for i in range(0, len(samples), 3)]
+
+
+def red_share(rect):
+    """How much of a part of the screen is the red of a stop sign."""
+    values = pixels(rect)
+    red = sum(1 for r, g, b in values if r >= 160 and g <= 100 and b <= 100)
+    return red / len(values)
+
+
+def screenshot(rect, path):
+    """Saves a part of the screen once it has stopped changing (text is set
+    before it is painted)."""
+    picture = poll(lambda: (grab(rect, "ppm"), grab(rect, "ppm")),
+                   lambda pair: pair[0] == pair[1], "the screen to settle")[0]
+    subprocess.run(["convert", "ppm:-", path], input=picture, check=True,
+                   timeout=60)
+    print(f"\nscreenshot: {os.path.abspath(path)}", file=sys.stderr)
+
+
+ORIGINAL_SEPARATOR = None
+
+
+def setUpModule():
+    global PROBE_SESSION, ORIGINAL_SEPARATOR
+    PROBE_SESSION = Probe()
+    # A window left over from an interrupted run would be taken for ours.
+    if window_exists():
+        probe("close")
+        poll(window_exists, lambda exists: not exists,
+             "an earlier Torvanel to close")
+    ORIGINAL_SEPARATOR = separator()
+
+
+def tearDownModule():
+    try:
+        if ORIGINAL_SEPARATOR is not None and separator() != ORIGINAL_SEPARATOR:
+            probe("set-separator", ORIGINAL_SEPARATOR)
+    finally:
+        PROBE_SESSION.close()
+
+
+# ---------------------------------------------------------------------------
+# Tests
+
+
+class WindowTest(unittest.TestCase):
+
+    def check_layout(self, tree, dpi):
+        form = tree["window"]
+        named = name_controls(form)
+        self.assertEqual((form["class"], form["text"]), ("TMainForm", CAPTION))
+        self.assertEqual((form["client"]["w"], form["client"]["h"]),
+                         (scale(362, dpi), scale(155, dpi)), "client size")
+        self.assertTrue(form["visible"] and form["enabled"])
+
+        style = form["style"]
+        for bit, name, wanted in ((WS_CAPTION, "WS_CAPTION", True),
+                                  (WS_SYSMENU, "WS_SYSMENU", True),
+                                  (WS_MINIMIZEBOX, "WS_MINIMIZEBOX", True),
+                                  (WS_MAXIMIZEBOX, "WS_MAXIMIZEBOX", False),
+                                  (WS_THICKFRAME, "WS_THICKFRAME", False)):
+            self.assertEqual(style & bit == bit, wanted,
+                             f"form style {style:#x}: {name} should be "
+                             f"{'set' if wanted else 'clear'}")
+
+        screen, rect = tree["screen"], form["rect"]
+        self.assertLessEqual(abs(rect["x"] - (screen["w"] - rect["w"]) / 2), 1,
+                             f"window {rect} not centred across {screen}")
+        self.assertLessEqual(abs(rect["y"] - (screen["h"] - rect["h"]) / 2), 1,
+                             f"window {rect} not centred down {screen}")
+
+        for name, window_class, parent, left, top, width, height, text in LAYOUT:
+            with self.subTest(control=name, dpi=dpi):
+                node = named[name]
+                self.assertIn(node, named[parent]["children"])
+                self.assertEqual((node["class"], node["text"]),
+                                 (window_class, text))
+                box = node["in_parent"]
+                self.assertEqual((box["x"], box["y"], box["w"], box["h"]),
+                                 (scale(left, dpi), scale(top, dpi),
+                                  scale(width, dpi), scale(height, dpi)),
+                                 "place and size in the parent's client area")
+                self.assertTrue(node["visible"] and node["enabled"],
+                                "visible and enabled")
+                self.assertEqual(bool(node["style"] & WS_TABSTOP),
+                                 window_class in ("TEdit", "TButton"),
+                                 f"WS_TABSTOP in style {node['style']:#x}")
+
+        strangers = [(n["class"], n["text"]) for n in descendants(form)
+                     if n not in named.values()]
+        self.assertEqual(strangers, [], "windows that are not in the design")
+
+    def result_line_size(self, program, dpi):
+        """The result line's size once it has sized itself to a result."""
+        program.calculate(*TYPICAL)
+        rect = program.controls()["ResultLabel"]["rect"]
+        # Its own font has characters 19 pixels high at 96 dpi; the form's
+        # would make a line of about 13.
+        self.assertGreaterEqual(rect["h"], scale(19, dpi),
+                                f"height of the result line at {dpi} dpi: "
+                                "not in its larger font")
+        return rect
+
+    def test_window_at_96_dpi(self):
+        program = Torvanel(self)
+        self.check_layout(program.tree(), 96)
+        self.result_line_size(program, 96)
+
+    def test_window_at_144_dpi(self):
+        program = Torvanel(self)
+        at_96 = self.result_line_size(program, 96)
+        program.stop()
+        with log_pixels(144):
+            program = Torvanel(self)
+        tree = program.tree()
+        self.check_layout(tree, 144)
+        at_144 = self.result_line_size(program, 144)
+        # The fonts follow the dpi: the text takes half as much room again.
+        for side in ("w", "h"):
+            ratio = at_144[side] / at_96[side]
+            self.assertTrue(1.3 <= ratio <= 1.7,
+                            f"the result line's {side} grew {ratio:.2f} times "
+                            "from 96 to 144 dpi, not about 1.5")
+        screenshot(tree["window"]["rect"], "torvanel-144dpi.png")
+
+    def test_focus_starts_on_first_field_and_tab_walks_the_form(self):
+        program = Torvanel(self)
+        program.wait_focus("EditX1")  # where it starts
+        for name in TAB_ORDER[1:] + TAB_ORDER[:1]:
+            program.key("Tab")
+            program.wait_focus(name)
+        program.key("shift+Tab")
+        program.wait_focus("CalcButton")
+        program.key("shift+Tab")
+        program.wait_focus("EditF2")
+
+
+class TypingTest(unittest.TestCase):
+
+    # What each field keeps of typed text: digits, "," and "-" only.
+    FILTERED = (
+        ("EditX1", "1.5a+ ", "15"),
+        ("EditZ1", "-12,5", "-12,5"),
+        ("EditF1", "3e-7", "3-7"),
+        ("EditX2", "+4 E5", "45"),
+        ("EditZ2", ",,--", ",,--"),
+        ("EditF2", "9.9x", "99"),
+    )
+
+    def test_fields_keep_only_what_may_make_a_number(self):
+        program = Torvanel(self)
+        for name, typed, kept in self.FILTERED:
+            with self.subTest(field=name, typed=typed):
+                program.retype(name, typed, expect=kept)
+        program.click("EditX1")
+        program.key("End", "BackSpace")
+        program.wait_text("EditX1", "1")
+        program.key("BackSpace", "BackSpace", "7")
+        program.wait_text("EditX1", "7")
+
+    def test_enter_and_escape_in_a_field_press_nothing(self):
+        # All fields are 0: pressing Calculate would bring up a box.
+        program = Torvanel(self)
+        program.click("EditF1")
+        program.wait_focus("EditF1")
+        program.key("End", "Return", "Escape")
+        # Keys arrive in order: once the 7 is in, Return and Escape are done.
+        program.type("7")
+        poll(lambda: (program.text("EditF1"), program.box()),
+             lambda seen: seen[0] == "07" or seen[1] is not None,
+             "the 7 typed after Return and Escape")
+        self.assertIsNone(program.box(), "a box after Return or Escape")
+        self.assertEqual(program.text("EditF1"), "07")
+        self.assertEqual(program.text("ResultLabel"), RESULT_PROMPT)
+        self.assertEqual(program.focus_name(), "EditF1")
+        self.assertIsNone(program.process.poll(), "Escape closed the program")
+
+
+class CalculationTest(unittest.TestCase):
+
+    def test_typed_sightings_and_a_click_give_the_point(self):
+        program = Torvanel(self)
+        values, result = TYPICAL
+        for name, value in zip(FIELDS, values):
+            program.retype(name, value)
+        program.click("CalcButton")
+        program.wait_result(result)
+        self.assertEqual([program.text(name) for name in FIELDS], list(values),
+                         "the fields keep their texts")
+
+    def test_keys_on_the_focused_button_press_it(self):
+        program = Torvanel(self)
+        widths = []
+        for key, (values, result) in (("Return", SYMMETRIC), ("space", FAR),
+                                      ("Return", SYMMETRIC)):
+            program.set_fields(values)
+            program.click("EditF2")
+            program.wait_focus("EditF2")
+            program.key("Tab")
+            program.wait_focus("CalcButton")
+            program.key(key)
+            program.wait_result(result)
+            widths.append(program.controls()["ResultLabel"]["rect"]["w"])
+        self.assertLess(widths[0], widths[1],
+                        "the result line grows with its text")
+        self.assertEqual(widths[2], widths[0],
+                         "the result line shrinks with its text")
+
+
+class MessageBoxTest(unittest.TestCase):
+
+    # Refusals: the information box, no icon. values, message, dismissing key
+    REFUSALS = (
+        (("0", "0", "0", "0", "0", "0"), ZERO_ANGLE, "Return"),
+        (("0", "0", "45", "0", "1", "45"), EQUAL_SLOPES, "Escape"),
+        (("1-2", "0", "45", "0", "1", "46"), NOT_NUMBERS, "Return"),
+        (("0", "0", "45", "0", "1", "0"), ZERO_ANGLE, "Escape"),
+    )
+
+    # Arithmetic failures: the error box, stop icon.
+    # separator (None: as it is), values, message
+    FAILURES = (
+        (None, ("0", "0", "45", "0", "1e300", "46"), INVALID_OP),
+        (",", ("0", "0", "45", "0", "1e308", "45,001"), OVERFLOW),
+    )
+
+    def check_box(self, box, message, icon):
+        self.assertEqual(box["caption"], TITLE, "caption")
+        self.assertEqual(box["texts"], [message], "text")
+        self.assertEqual(box["icon"], icon, "icon shown")
+        if icon:
+            # The stop icon, not the information or the warning one.
+            poll(lambda: red_share(box["icon_rect"]),
+                 lambda share: share >= 0.15,
+                 "the icon to be mostly the red of the stop icon")
+        self.assertEqual(box["buttons"], ["OK"], "buttons")
+        self.assertTrue(box["owner_is_main"], "owned by the main window")
+        self.assertFalse(box["main_enabled"],
+                         "main window disabled while the box is open")
+
+    def dismiss(self, program, key):
+        program.key(key)
+        program.wait_no_box()
+        self.assertTrue(program.tree()["window"]["enabled"],
+                        "main window enabled again")
+        # Focus comes back to the button that was clicked.
+        program.wait_focus("CalcButton")
+
+    def test_refusals_show_the_information_box(self):
+        program = Torvanel(self)
+        values, result = SYMMETRIC
+        program.calculate(values, result)
+        for values, message, key in self.REFUSALS:
+            with self.subTest(values=values, key=key), \
+                    program.no_box_left_after_failure():
+                program.set_fields(values)
+                program.click("CalcButton")
+                self.check_box(program.wait_box(), message, icon=False)
+                self.dismiss(program, key)
+                self.assertEqual(program.text("ResultLabel"), result,
+                                 "result line after a refusal")
+
+    def test_arithmetic_failures_show_the_error_box_and_the_program_goes_on(self):
+        program = Torvanel(self)
+        result = RESULT_PROMPT
+        for (separator_, values, message), (good, point) in zip(
+                self.FAILURES, (TYPICAL, SYMMETRIC)):
+            with self.subTest(message=message), contextlib.ExitStack() as stack, \
+                    program.no_box_left_after_failure():
+                if separator_:
+                    stack.enter_context(decimal_separator(separator_))
+                program.set_fields(values)
+                program.click("CalcButton")
+                self.check_box(program.wait_box(), message, icon=True)
+                self.dismiss(program, "Return")
+                self.assertEqual(program.text("ResultLabel"), result,
+                                 "result line after a failure")
+                program.calculate(good, point)
+                result = point
+
+    def test_decimal_separator_follows_the_regional_settings(self):
+        # Started with "." and switched while it runs.
+        with decimal_separator("."):
+            program = Torvanel(self)
+            values = ("2,5", "0", "-45", "12,5", "0", "45")
+            with decimal_separator(","):
+                for name, value in zip(FIELDS, values):
+                    program.retype(name, value)
+                program.click("CalcButton")
+                # 12 and 2, or 125 and 25, would give another point.
+                program.wait_result("x: 8 z: 5")
+            # The same text under "." again.
+            program.click("CalcButton")
+            self.check_box(program.wait_box(), NOT_NUMBERS, icon=False)
+            self.dismiss(program, "Return")
+            self.assertEqual(program.text("ResultLabel"), "x: 8 z: 5")
+
+    def test_title_is_the_file_name_up_to_the_first_dot(self):
+        for file_name, title in (("ZOZEVA.EXE", "Zozeva"),
+                                 ("my.tool.exe", "my")):
+            # A dot in the directory's name must not cut the title short.
+            with self.subTest(file_name=file_name), \
+                    tempfile.TemporaryDirectory(suffix=".d") as directory:
+                exe = os.path.join(directory, file_name)
+                shutil.copy(EXE, exe)
+                program = Torvanel(self, exe)
+                program.click("CalcButton")  # all zeros
+                box = program.wait_box()
+                self.assertEqual((box["caption"], box["texts"]),
+                                 (title, [ZERO_ANGLE]))
+                self.dismiss(program, "Return")
+                probe("close")
+                self.assertEqual(program.wait_exit(), 0, "exit code")
+
+
+class ClosingTest(unittest.TestCase):
+
+    def test_closing_ends_the_program_with_exit_code_0(self):
+        def system_menu(program):
+            program.key("alt+space")
+            poll(lambda: probe("focus")["flags"],
+                 lambda flags: flags & GUI_INMENUMODE, "the system menu")
+            program.key("c")
+
+        for way, close in (("WM_CLOSE", lambda program: probe("close")),
+                           ("Alt+F4", lambda program: program.key("alt+F4")),
+                           ("system menu", system_menu)):
+            with self.subTest(way=way):
+                program = Torvanel(self)
+                program.click("EditZ1")
+                program.wait_focus("EditZ1")
+                close(program)
+                self.assertEqual(program.wait_exit(), 0, "exit code")
+                self.assertFalse(window_exists(), "the window is still there")
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0], *sys.argv[4:]], verbosity=2)

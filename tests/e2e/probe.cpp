@@ -1,0 +1,468 @@
+// torvanel-probe: looks at a running Torvanel from another process, the way a
+// screen reader or a test robot does, and prints what it sees as JSON.
+//
+//   torvanel-probe [--caption TEXT] COMMAND [ARGS]
+//   torvanel-probe serve          the same commands, one a line on standard
+//                                 input, words separated by tabs
+//
+//   tree                    the main window and all its descendants
+//   focus                   the focused and the active window of its thread,
+//                           and whether a menu is open
+//   box                     its visible message box, or null
+//   set-text EDIT TEXT...   WM_SETTEXT on entry fields: EDIT is 0..5 in
+//                           reading order (X1 Z1 F1 X2 Z2 F2) or a control ID
+//   get-separator           the user's decimal separator
+//   set-separator CHAR      sets it and tells every window
+//   close                   posts WM_CLOSE to the main window
+//
+// Exit status: 0 done, 1 no main window or the command failed, 2 bad usage.
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cwchar>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/unicode.h"
+
+namespace {
+
+constexpr UINT kTimeoutMs = 2000;
+
+struct Failure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void Fail(const char* what) {
+  throw Failure(std::string(what) + " failed (system error " +
+                std::to_string(GetLastError()) + ")");
+}
+
+std::string Utf8(std::wstring_view text) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  std::string utf8(
+      static_cast<std::size_t>(WideCharToMultiByte(
+          CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr)),
+      '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), size, utf8.data(),
+                      static_cast<int>(utf8.size()), nullptr, nullptr);
+  return utf8;
+}
+
+std::string Quoted(std::wstring_view text) {
+  std::string out = "\"";
+  for (const char c : Utf8(text)) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char escape[8];
+          std::snprintf(escape, sizeof escape, "\\u%04x", c);
+          out += escape;
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out + "\"";
+}
+
+std::string Rect(const RECT& r) {
+  char text[96];
+  std::snprintf(text, sizeof text,
+                "{\"x\": %ld, \"y\": %ld, \"w\": %ld, \"h\": %ld}", r.left,
+                r.top, r.right - r.left, r.bottom - r.top);
+  return text;
+}
+
+std::string Bool(bool value) { return value ? "true" : "false"; }
+
+std::string Number(unsigned long long value) { return std::to_string(value); }
+
+void Print(const std::string& json) {
+  std::fwrite(json.data(), 1, json.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[256] = {};
+  GetClassNameW(window, name, 256);
+  return name;
+}
+
+// Asks the window itself, as a screen reader does; a hung program gives "".
+std::wstring TextOf(HWND window) {
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG,
+                           kTimeoutMs, &length)) {
+    return {};
+  }
+  std::wstring text(length + 1, L'\0');
+  DWORD_PTR copied = 0;
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(),
+                           reinterpret_cast<LPARAM>(text.data()),
+                           SMTO_ABORTIFHUNG, kTimeoutMs, &copied)) {
+    return {};
+  }
+  text.resize(std::min<std::size_t>(copied, length));
+  return text;
+}
+
+DWORD ProcessOf(HWND window) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  return process;
+}
+
+// Where the window lies in its parent's client area (a top-level window's
+// parent is the screen).
+RECT RectInParent(HWND window) {
+  RECT rect;
+  GetWindowRect(window, &rect);
+  const HWND parent = GetAncestor(window, GA_PARENT);
+  if (parent && parent != GetDesktopWindow()) {
+    MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&rect), 2);
+  }
+  return rect;
+}
+
+// A window's JSON object, left open for more members.
+std::string Describe(HWND window) {
+  RECT screen;
+  GetWindowRect(window, &screen);
+  RECT client;
+  GetClientRect(window, &client);
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  std::string json = "{\"hwnd\": " + Number(reinterpret_cast<UINT_PTR>(window));
+  json += ", \"class\": " + Quoted(ClassOf(window));
+  json += ", \"text\": " + Quoted(TextOf(window));
+  json += ", \"id\": " +
+          Number(static_cast<UINT_PTR>(GetWindowLongPtrW(window, GWLP_ID)));
+  json += ", \"rect\": " + Rect(screen);
+  json += ", \"in_parent\": " + Rect(RectInParent(window));
+  json += ", \"client\": {\"x\": " + std::to_string(origin.x) +
+          ", \"y\": " + std::to_string(origin.y) +
+          ", \"w\": " + std::to_string(client.right) +
+          ", \"h\": " + std::to_string(client.bottom) + "}";
+  json += ", \"style\": " +
+          Number(static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)));
+  json += ", \"ex_style\": " +
+          Number(static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
+  json += ", \"visible\": " + Bool(IsWindowVisible(window));
+  json += ", \"enabled\": " + Bool(IsWindowEnabled(window));
+  return json;
+}
+
+// Direct children in z-order, which is also the order Tab walks them in.
+std::vector<HWND> Children(HWND window) {
+  std::vector<HWND> children;
+  for (HWND child = GetWindow(window, GW_CHILD); child;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    children.push_back(child);
+  }
+  return children;
+}
+
+std::string Tree(HWND window) {
+  std::string json = Describe(window) + ", \"children\": [";
+  bool first = true;
+  for (const HWND child : Children(window)) {
+    if (!first) json += ", ";
+    first = false;
+    json += Tree(child);
+  }
+  return json + "]}";
+}
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM windows) {
+  reinterpret_cast<std::vector<HWND>*>(windows)->push_back(window);
+  return TRUE;
+}
+
+std::vector<HWND> TopLevelWindows() {
+  std::vector<HWND> windows;
+  EnumWindows(&CollectWindow, reinterpret_cast<LPARAM>(&windows));
+  return windows;
+}
+
+HWND FindMainWindow(std::wstring_view caption) {
+  for (const HWND window : TopLevelWindows()) {
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    if (caption == text && IsWindowVisible(window)) return window;
+  }
+  return nullptr;
+}
+
+std::vector<HWND> Descendants(HWND window) {
+  std::vector<HWND> all;
+  for (const HWND child : Children(window)) {
+    all.push_back(child);
+    const std::vector<HWND> below = Descendants(child);
+    all.insert(all.end(), below.begin(), below.end());
+  }
+  return all;
+}
+
+// The entry fields in reading order: frame by frame from the left, top down
+// within a frame.
+std::vector<HWND> EntryFields(HWND main) {
+  std::vector<HWND> edits;
+  for (const HWND window : Descendants(main)) {
+    if (ClassOf(window) == L"TEdit") edits.push_back(window);
+  }
+  auto key = [](HWND edit) {
+    RECT frame, own;
+    GetWindowRect(GetAncestor(edit, GA_PARENT), &frame);
+    GetWindowRect(edit, &own);
+    return std::pair(frame.left, own.top);
+  };
+  std::stable_sort(edits.begin(), edits.end(),
+                   [&](HWND a, HWND b) { return key(a) < key(b); });
+  return edits;
+}
+
+std::string FocusCommand(HWND main) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &info)) {
+    Fail("GetGUIThreadInfo");
+  }
+  auto window = [](HWND w) {
+    return w ? Describe(w) + "}" : std::string("null");
+  };
+  // flags: GUI_INMENUMODE and the like, while a menu is open.
+  return "{\"focus\": " + window(info.hwndFocus) +
+         ", \"active\": " + window(info.hwndActive) +
+         ", \"flags\": " + Number(info.flags) + ", \"menu_owner\": " +
+         Number(reinterpret_cast<UINT_PTR>(info.hwndMenuOwner)) + "}";
+}
+
+// A message box of the main window's process that is on the screen.
+HWND FindBox(HWND main) {
+  for (const HWND window : TopLevelWindows()) {
+    if (ProcessOf(window) == ProcessOf(main) && IsWindowVisible(window) &&
+        ClassOf(window) == L"#32770") {
+      return window;
+    }
+  }
+  return nullptr;
+}
+
+std::string BoxCommand(HWND main) {
+  const HWND box = FindBox(main);
+  if (!box) return "null";
+  std::string texts, buttons, icon_rect = "null";
+  bool icon = false;
+  for (const HWND child : Children(box)) {
+    if (!IsWindowVisible(child)) continue;
+    const std::wstring name = ClassOf(child);
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(child, GWL_STYLE));
+    if (_wcsicmp(name.c_str(), L"Static") == 0) {
+      if ((style & SS_TYPEMASK) == SS_ICON) {
+        DWORD_PTR handle = 0;
+        SendMessageTimeoutW(child, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG,
+                            kTimeoutMs, &handle);
+        if (handle) {
+          icon = true;
+          RECT rect;
+          GetWindowRect(child, &rect);
+          icon_rect = Rect(rect);
+        }
+      } else {
+        texts += (texts.empty() ? "" : ", ") + Quoted(TextOf(child));
+      }
+    } else if (_wcsicmp(name.c_str(), L"Button") == 0) {
+      buttons += (buttons.empty() ? "" : ", ") + Quoted(TextOf(child));
+    }
+  }
+  RECT rect;
+  GetWindowRect(box, &rect);
+  return "{\"hwnd\": " + Number(reinterpret_cast<UINT_PTR>(box)) +
+         ", \"caption\": " + Quoted(TextOf(box)) + ", \"texts\": [" + texts +
+         "], \"icon\": " + Bool(icon) + ", \"icon_rect\": " + icon_rect +
+         ", \"buttons\": [" + buttons + "], \"rect\": " + Rect(rect) +
+         ", \"owner_is_main\": " + Bool(GetWindow(box, GW_OWNER) == main) +
+         ", \"main_enabled\": " + Bool(IsWindowEnabled(main)) + "}";
+}
+
+HWND EntryField(HWND main, std::wstring_view which) {
+  const int number = _wtoi(std::wstring(which).c_str());
+  if (number >= 0 && number < 6) {
+    const std::vector<HWND> edits = EntryFields(main);
+    if (static_cast<std::size_t>(number) < edits.size()) return edits[number];
+  } else {
+    for (const HWND window : Descendants(main)) {
+      if (GetWindowLongPtrW(window, GWLP_ID) == number) return window;
+    }
+  }
+  throw Failure("no entry field " + Utf8(which));
+}
+
+// Pairs of field and text, set in turn; prints what the fields then hold.
+std::string SetTextCommand(HWND main,
+                           std::span<const std::wstring_view> pairs) {
+  std::string texts;
+  for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+    const HWND edit = EntryField(main, pairs[i]);
+    const std::wstring value(pairs[i + 1]);
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(edit, WM_SETTEXT, 0,
+                             reinterpret_cast<LPARAM>(value.c_str()),
+                             SMTO_ABORTIFHUNG, kTimeoutMs, &result) ||
+        !result) {
+      Fail("WM_SETTEXT");
+    }
+    texts += (texts.empty() ? "" : ", ") + Quoted(TextOf(edit));
+  }
+  return "{\"set\": [" + texts + "]}";
+}
+
+// The value the Control Panel stores, which SetLocaleInfoW writes: a running
+// process's GetLocaleInfoW may still give the one it started with.
+std::string GetSeparatorCommand() {
+  wchar_t value[8] = {};
+  DWORD size = sizeof value;
+  if (RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\International",
+                   L"sDecimal", RRF_RT_REG_SZ, nullptr, value,
+                   &size) != ERROR_SUCCESS &&
+      !GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, value, 8)) {
+    Fail("GetLocaleInfoW");
+  }
+  return "{\"separator\": " + Quoted(value) + "}";
+}
+
+std::string SetSeparatorCommand(std::wstring_view separator) {
+  if (!SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL,
+                      std::wstring(separator).c_str())) {
+    Fail("SetLocaleInfoW");
+  }
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0,
+                      reinterpret_cast<LPARAM>(L"intl"), SMTO_ABORTIFHUNG,
+                      kTimeoutMs, &result);
+  return GetSeparatorCommand();
+}
+
+constexpr char kUsage[] =
+    "usage: torvanel-probe [--caption TEXT] COMMAND [ARGS]\n"
+    "       torvanel-probe serve    (commands from standard input)\n"
+    "commands: tree, focus, box, close, set-text EDIT TEXT [EDIT TEXT...],\n"
+    "          get-separator, set-separator CHAR\n";
+
+struct UsageError : Failure {
+  UsageError() : Failure(kUsage) {}
+};
+
+std::string Run(std::span<const std::wstring_view> args) {
+  std::wstring_view caption = L"Torvanel by Pellixo";
+  if (args.size() >= 2 && args[0] == L"--caption") {
+    caption = args[1];
+    args = args.subspan(2);
+  }
+  if (args.empty()) throw UsageError();
+  const std::wstring_view command = args[0];
+
+  // These need no program to look at.
+  if (command == L"get-separator" && args.size() == 1) {
+    return GetSeparatorCommand();
+  }
+  if (command == L"set-separator" && args.size() == 2) {
+    return SetSeparatorCommand(args[1]);
+  }
+
+  constexpr std::wstring_view kWindowCommands[] = {L"tree", L"focus", L"box",
+                                                   L"set-text", L"close"};
+  if (std::find(std::begin(kWindowCommands), std::end(kWindowCommands),
+                command) == std::end(kWindowCommands)) {
+    throw UsageError();
+  }
+  const HWND main = FindMainWindow(caption);
+  if (!main) throw Failure("no window \"" + Utf8(caption) + "\"");
+  if (command == L"tree" && args.size() == 1) {
+    return "{\"process\": " + Number(ProcessOf(main)) +
+           ", \"screen\": {\"w\": " +
+           Number(static_cast<unsigned>(GetSystemMetrics(SM_CXSCREEN))) +
+           ", \"h\": " +
+           Number(static_cast<unsigned>(GetSystemMetrics(SM_CYSCREEN))) +
+           "}, \"window\": " + Tree(main) + "}";
+  }
+  if (command == L"focus" && args.size() == 1) return FocusCommand(main);
+  if (command == L"box" && args.size() == 1) return BoxCommand(main);
+  if (command == L"set-text" && args.size() >= 3 && args.size() % 2 == 1) {
+    return SetTextCommand(main, args.subspan(1));
+  }
+  if (command == L"close" && args.size() == 1) {
+    if (!PostMessageW(main, WM_CLOSE, 0, 0)) Fail("PostMessageW");
+    return "{\"closed\": " + Number(reinterpret_cast<UINT_PTR>(main)) + "}";
+  }
+  throw UsageError();
+}
+
+// One command a line, its words separated by tabs; one line of JSON back for
+// each, {"error": ...} for a failure. A robot that asks many times a second
+// pays for starting a Windows process only once.
+int Serve() {
+  std::string line;
+  char chunk[4096];
+  while (std::fgets(chunk, sizeof chunk, stdin)) {
+    line += chunk;
+    if (line.back() != '\n' && !std::feof(stdin)) continue;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+      line.pop_back();
+    }
+    const std::wstring command = platform::Utf8ToWide(line);
+    line.clear();
+    std::vector<std::wstring_view> words;
+    for (std::size_t start = 0;;) {
+      const std::size_t tab = command.find(L'\t', start);
+      words.emplace_back(
+          command.data() + start,
+          (tab == std::wstring::npos ? command.size() : tab) - start);
+      if (tab == std::wstring::npos) break;
+      start = tab + 1;
+    }
+    try {
+      Print(Run(words));
+    } catch (const Failure& failure) {
+      Print("{\"error\": " + Quoted(platform::Utf8ToWide(failure.what())) + "}");
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  // Screen coordinates as they are, unscaled, whatever the dpi.
+  SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+  // JSON lines end in "\n" alone.
+  _setmode(_fileno(stdout), _O_BINARY);
+
+  const std::vector<std::wstring_view> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] == L"serve") return Serve();
+  try {
+    Print(Run(args));
+    return 0;
+  } catch (const UsageError& error) {
+    std::fputs(error.what(), stderr);
+    return 2;
+  } catch (const Failure& failure) {
+    std::fprintf(stderr, "torvanel-probe: %s\n", failure.what());
+    return 1;
+  }
+}
