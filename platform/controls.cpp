@@ -56,16 +56,16 @@ WNDPROC RegisterWindowClass(const TWindowClass& window_class,
 
 }  // namespace
 
-UniqueFont CreateScaledFont(const TFontSpec& spec, UINT dpi) {
+UniqueFont CreateScaledFont(const TFontDesign& design, UINT dpi) {
   LOGFONTW font{};
-  font.lfHeight = Scale(spec.height, dpi);
+  font.lfHeight = Scale(design.height, dpi);
   font.lfWeight = FW_NORMAL;
   font.lfCharSet = DEFAULT_CHARSET;
   font.lfOutPrecision = OUT_DEFAULT_PRECIS;
   font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
   font.lfQuality = DEFAULT_QUALITY;
   font.lfPitchAndFamily = DEFAULT_PITCH;
-  spec.name.copy(font.lfFaceName, LF_FACESIZE - 1);
+  design.name.copy(font.lfFaceName, LF_FACESIZE - 1);
   return UniqueFont(CreateFontIndirectW(&font));
 }
 

@@ -38,7 +38,7 @@ struct TBounds {
 
 // A font as designed at 96 dpi; a negative height is the character height
 // in pixels. Default character set, window-text colour, no style.
-struct TFontSpec {
+struct TFontDesign {
   std::wstring_view name;
   int height;
 };
@@ -48,8 +48,8 @@ struct FontDeleter {
 };
 using UniqueFont = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
 
-// The font of `spec` at `dpi`.
-UniqueFont CreateScaledFont(const TFontSpec& spec, UINT dpi);
+// The font of `design` at `dpi`.
+UniqueFont CreateScaledFont(const TFontDesign& design, UINT dpi);
 
 // A component's window class: `name` on top of the system class `base`
 // (nullptr for a class of our own), with the styles its windows start with.
@@ -81,7 +81,7 @@ class TControl : public TObject {
   struct Design {
     TControl* parent = nullptr;
     TBounds bounds{};
-    std::optional<TFontSpec> font;
+    std::optional<TFontDesign> font;
   };
   const Design& design() const { return design_; }
 

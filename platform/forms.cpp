@@ -25,10 +25,10 @@ void TForm::Show() {
 }
 
 void TForm::CreateWindows(std::wstring_view caption, SIZE client_size,
-                          const TFontSpec& font,
+                          const TFontDesign& font,
                           const std::vector<Component>& components) {
   client_size_ = client_size;
-  font_spec_ = font;
+  font_design_ = font;
   CreateHandle(nullptr, caption, 0, {});
   int id = kFirstControlId;
   for (const Component& component : components) {
@@ -59,7 +59,7 @@ void TForm::OrderTabStops(const std::vector<Component>& components) {
 
 void TForm::ScaleLayout(UINT dpi) {
   UniqueFont previous = std::move(font_);
-  font_ = CreateScaledFont(*font_spec_, dpi);
+  font_ = CreateScaledFont(*font_design_, dpi);
   for (TControl* control : components_) {
     const TControl* parent = control->design().parent;
     control->ApplyLayout(dpi, parent ? parent->Font() : font_.get());

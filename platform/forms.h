@@ -37,14 +37,14 @@ struct TComponentRow {
   std::wstring_view caption;
   int tab_order = kNoTabStop;
   TFormEvent<Form> event = {};
-  const TFontSpec* font = nullptr;  // nullptr: the parent's font
+  const TFontDesign* font = nullptr;  // nullptr: the parent's font
 };
 
 template <class Form>
 struct TFormLayout {
   std::wstring_view caption;
   SIZE client_size;  // at 96 dpi
-  TFontSpec font;
+  TFontDesign font;
   std::span<const TComponentRow<Form>> components;
 };
 
@@ -78,7 +78,7 @@ class TForm : public TControl {
   };
 
   void CreateWindows(std::wstring_view caption, SIZE client_size,
-                     const TFontSpec& font,
+                     const TFontDesign& font,
                      const std::vector<Component>& components);
   void OrderTabStops(const std::vector<Component>& components);
   void ScaleLayout(UINT dpi);
@@ -86,7 +86,7 @@ class TForm : public TControl {
 
   std::vector<TControl*> components_;
   SIZE client_size_{};
-  std::optional<TFontSpec> font_spec_;
+  std::optional<TFontDesign> font_design_;
   UniqueFont font_;
   HWND focused_ = nullptr;
 };

@@ -17,7 +17,7 @@ using Layout = platform::TFormLayout<TMainForm>;
 using Row = platform::TComponentRow<TMainForm>;
 using F = TMainForm;
 
-constexpr platform::TFontSpec kResultFont{L"MS Sans Serif", -19};
+constexpr platform::TFontDesign kResultFont{L"MS Sans Serif", -19};
 
 // clang-format off
 const Row kComponents[] = {
