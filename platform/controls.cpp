@@ -1,6 +1,5 @@
 #include "platform/controls.h"
 
-#include <cwchar>
 #include <map>
 #include <string>
 #include <utility>

@@ -115,7 +115,6 @@ class TControl : public TObject {
   WNDPROC base_procedure_ = nullptr;
   HWND handle_ = nullptr;
   Design design_;
-  UINT dpi_ = 96;
   UniqueFont own_font_;
 };
 

@@ -20,7 +20,6 @@ namespace platform {
 // Control-word fields. Precision and rounding sit in bits 8-11, the exception
 // masks in bits 0-5; bit 12 is a no-op kept for the 8087's sake.
 inline constexpr std::uint16_t kExceptionMasks = 0x003F;
-inline constexpr std::uint16_t kPrecision64 = 0x0300;
 inline constexpr std::uint16_t kPrecision53 = 0x0200;
 inline constexpr std::uint16_t kPrecisionMask = 0x0300;
 
