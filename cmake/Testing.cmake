@@ -35,7 +35,7 @@ if(TORVANEL_TESTS AND WIN32 AND TORVANEL_TEST_RUNNER)
 endif()
 
 # Registers a test program: run directly, or under Wine inside the fixture;
-# not at all where this build's programs cannot run (the 32-bit build here).
+# not at all where this build's programs cannot run.
 function(torvanel_add_test name)
   if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
     return()
@@ -46,6 +46,15 @@ function(torvanel_add_test name)
                          ENVIRONMENT "${TORVANEL_TEST_ENVIRONMENT}"
                          FIXTURES_REQUIRED wine)
   endif()
+endfunction()
+
+# Registers a GoogleTest program, which passes only if it also says that its
+# tests passed: so a program that never started cannot pass.
+function(torvanel_add_gtest name target)
+  torvanel_add_test(${name} ${CMAKE_COMMAND}
+    "-DCOMMAND=${CMAKE_CROSSCOMPILING_EMULATOR}|$<TARGET_FILE:${target}>"
+    "-DPATTERN=[[]  PASSED  []] [0-9]+ test"
+    -P ${PROJECT_SOURCE_DIR}/cmake/ExpectOutput.cmake)
 endfunction()
 
 # Checks what a Windows executable is made of; needs no Windows to run.
