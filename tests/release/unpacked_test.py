@@ -34,7 +34,10 @@ tearDownModule = e2e.tearDownModule
 class UnpackedTest(unittest.TestCase):
 
     def test_unpacked_program_calculates_and_closes_with_exit_code_0(self):
-        folder = self.enterContext(tempfile.TemporaryDirectory())
+        # Beside the zip, in the build tree, which any runner can see: a Wine
+        # that lives in a tree of its own may not see the host's /tmp.
+        folder = self.enterContext(tempfile.TemporaryDirectory(
+            prefix="unpacked-", dir=os.path.dirname(os.path.abspath(ZIP))))
         with zipfile.ZipFile(ZIP) as archive:
             archive.extractall(folder)
         # Explorer starts a program in its own folder.
