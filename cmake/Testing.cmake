@@ -6,14 +6,23 @@ set(TORVANEL_TEST_RUNNER "" CACHE STRING
 set(TORVANEL_TEST_DISPLAY "" CACHE STRING
     "X display number of the virtual screen for Windows tests")
 
+set(TORVANEL_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH
+    "GoogleTest's sources, built for Windows targets (Debian's googletest package puts them here)")
+
 if(TORVANEL_TESTS)
   enable_testing()
   if(CMAKE_CROSSCOMPILING)
     # Debian ships GoogleTest as sources for other targets: build it for ours.
+    if(NOT EXISTS ${TORVANEL_GOOGLETEST_SOURCE_DIR}/CMakeLists.txt)
+      message(FATAL_ERROR
+        "No GoogleTest sources in ${TORVANEL_GOOGLETEST_SOURCE_DIR}: install "
+        "Debian's googletest package, or set TORVANEL_GOOGLETEST_SOURCE_DIR "
+        "to a copy of GoogleTest's sources.")
+    endif()
     set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-    add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest
-                     EXCLUDE_FROM_ALL SYSTEM)
+    add_subdirectory(${TORVANEL_GOOGLETEST_SOURCE_DIR}
+                     ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
   else()
     find_package(GTest REQUIRED)
   endif()

@@ -1,0 +1,32 @@
+# The release: a zip per Windows build, Torvanel-<version>-win32.zip or
+# -win64.zip, holding Torvanel.exe and the user's guide at its top, so that
+# Explorer's "Extract All" gives one folder with both. `cpack` in the build
+# tree makes it; the release presets put it in build/release/.
+
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(TORVANEL_RELEASE_ARCH win32)
+else()
+  set(TORVANEL_RELEASE_ARCH win64)
+endif()
+set(TORVANEL_RELEASE_NAME
+    ${PROJECT_NAME}-${PROJECT_VERSION}-${TORVANEL_RELEASE_ARCH})
+
+# The guide is read in Notepad, which before Windows 10's updates of 2018 and
+# 2019 breaks lines only at CR LF and takes a text for UTF-8 only by its byte
+# order mark.
+set(guide_source ${PROJECT_SOURCE_DIR}/docs/guide.txt)
+set(guide ${PROJECT_BINARY_DIR}/ReadMe.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${guide_source})
+file(READ ${guide_source} guide_text)
+string(ASCII 239 187 191 byte_order_mark)
+file(CONFIGURE OUTPUT ${guide} CONTENT "${byte_order_mark}${guide_text}"
+     @ONLY NEWLINE_STYLE CRLF)
+
+install(TARGETS Torvanel RUNTIME DESTINATION .)
+install(FILES ${guide} DESTINATION .)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_FILE_NAME ${TORVANEL_RELEASE_NAME})
+set(CPACK_SYSTEM_NAME ${TORVANEL_RELEASE_ARCH})
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+include(CPack)

@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""What a release zip holds, as a user finds it before starting anything.
+
+    zip_test.py ZIP VERSION [unittest options]
+"""
+
+import os
+import re
+import sys
+import unittest
+import zipfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "..", "e2e"))
+import e2e_test as e2e  # noqa: E402  (the texts the program shows)
+
+if __name__ == "__main__":
+    if len(sys.argv) < 3:
+        sys.exit(__doc__)
+    ZIP, VERSION = sys.argv[1:3]
+
+PROGRAM = "Torvanel.exe"
+GUIDE = "ReadMe.txt"
+BYTE_ORDER_MARK = b"\xef\xbb\xbf"
+
+# What the window and its boxes say, which the guide quotes and explains.
+WINDOW_TEXTS = tuple(row[7] for row in e2e.LAYOUT
+                     if row[0] in ("GroupBox1", "GroupBox2", "CalcButton"))
+MESSAGES = (e2e.NOT_NUMBERS, e2e.ZERO_ANGLE, e2e.EQUAL_SLOPES,
+            e2e.OVERFLOW, e2e.INVALID_OP)
+
+
+def read(name):
+    with zipfile.ZipFile(ZIP) as archive:
+        return archive.read(name)
+
+
+class ZipTest(unittest.TestCase):
+
+    def test_holds_the_program_and_the_guide_at_its_top(self):
+        with zipfile.ZipFile(ZIP) as archive:
+            self.assertEqual(sorted(archive.namelist()), [GUIDE, PROGRAM])
+
+    def test_guide_reads_in_every_notepad(self):
+        guide = read(GUIDE)
+        self.assertTrue(guide.startswith(BYTE_ORDER_MARK),
+                        "no byte order mark: older Notepads take it for ANSI")
+        bare = re.search(rb"(?<!\r)\n", guide)
+        self.assertIsNone(bare, "a line ends in LF alone: older Notepads show "
+                          "it run on into the next")
+        guide[len(BYTE_ORDER_MARK):].decode("utf-8")
+
+    def test_guide_names_the_version_and_explains_what_the_program_says(self):
+        text = read(GUIDE).decode("utf-8-sig")
+        self.assertEqual(text.splitlines()[0], f"Torvanel {VERSION}")
+        # Once in the Russian part, once in the English one.
+        for said in WINDOW_TEXTS + MESSAGES:
+            with self.subTest(text=said):
+                self.assertGreaterEqual(text.count(said), 2)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0], *sys.argv[3:]], verbosity=2)
