@@ -52,6 +52,11 @@ TEST(Calculate, CrossingPoints) {
       // Behind an observer counts as well as in front.
       {{"0",    "0",  "45",  "0",   "-10", "-45"}, "point x: 5 z: -5"},
       {{"1,5",  "-2,25", "10,5", "-3", "4", "-80"}, "point x: 0 z: 5"},
+      // Slopes 1 and -1; the X terms cancel. Z2 - Z1 = 1e17 - 3 has no
+      // double (it would be 1e17): only the extended sum keeps x at -1.5,
+      // which rounds to -2. z = (2e17 + 3) / 2 is stored as the double 1e17.
+      {{"-1e17", "3", "-45", "0",   "1e17", "45"},
+       "point x: -2 z: 100000000000000000"},
   });
 }
 
@@ -93,6 +98,9 @@ TEST(Calculate, ArithmeticFailures) {
       {{"0",   "0",   "45",     "0",  "1e300", "46"},   "invalid"},
       // ... or beyond the double range.
       {{"0",   "0",   "45",     "0",  "1e308", "45,001"}, "overflow"},
+      // x fits a double but no 64-bit integer, and z overflows the double:
+      // z is stored before x is rounded, so the overflow comes first.
+      {{"0",   "0",   "180",    "1e308", "1e308", "45"}, "overflow"},
       // Zero angles are refused before any slope is computed.
       {{"0",   "0",   "0",      "0",  "0",     "6e20"}, "zero-angle"},
   });
