@@ -106,6 +106,30 @@ TEST(Calculate, ArithmeticFailures) {
   });
 }
 
+// The texts the user reads: the refusals' own messages, and the run-time
+// library's for the arithmetic failures.
+TEST(Calculate, RefusalsAndFailuresCarryTheirMessages) {
+  const struct {
+    calc::FieldTexts<char> fields;
+    std::string message;
+  } cases[] = {
+      {{"",  "0", "0",    "0", "0",     "0"},      "Введенные данные не являются числами!"},
+      {{"0", "0", "0",    "0", "0",     "0"},      "Пожалуйста, вводите углы отличные от нуля!"},
+      {{"1", "2", "45",   "3", "4",     "45"},     "Прямые совпадают!"},
+      {{"0", "0", "45",   "0", "1e308", "45,001"}, "Floating point overflow"},
+      {{"0", "0", "6e20", "0", "1",     "45"},     "Invalid floating point operation"},
+  };
+  for (const auto& c : cases) {
+    std::string message;
+    try {
+      message = calc::Calculate(c.fields, ',').text;
+    } catch (const platform::EMathError& failure) {
+      message = failure.what();
+    }
+    EXPECT_EQ(message, c.message);
+  }
+}
+
 // With slopes 1 and -1, x = (X1 + X2 + Z2 - Z1) / 2 and z = (X2 - X1 + Z1 +
 // Z2) / 2, which puts x exactly on the edges of the 64-bit range.
 TEST(Calculate, SignedSixtyFourBitEdges) {
