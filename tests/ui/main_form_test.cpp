@@ -225,7 +225,7 @@ TEST_F(MainFormTest, RefusalsShowTheInformationBoxAndChangeNothing) {
       ASSERT_TRUE(box) << "no box for " << c.message;
       EXPECT_EQ(box->text, c.message);
       EXPECT_EQ(box->caption, Application.Title());
-      EXPECT_FALSE(box->has_icon);
+      EXPECT_EQ(box->icon, BoxIcon::kNone);
       EXPECT_EQ(box->buttons, std::vector<std::wstring>{L"OK"});
       EXPECT_TRUE(box->owner_disabled);
       EXPECT_EQ(form.ResultLabel.Text(), L"x: 5 z: 5");
@@ -258,7 +258,7 @@ TEST_F(MainFormTest, ArithmeticFailuresReachTheErrorBox) {
     ASSERT_TRUE(box) << "no box for " << c.message;
     EXPECT_EQ(box->text, c.message);
     EXPECT_EQ(box->caption, Application.Title());
-    EXPECT_TRUE(box->has_icon);
+    EXPECT_EQ(box->icon, BoxIcon::kStop);
     EXPECT_EQ(box->buttons, std::vector<std::wstring>{L"OK"});
     EXPECT_EQ(platform::Get8087CW(), platform::kDefault8087CW);
     EXPECT_EQ(form.ResultLabel.Text(), L"x: 5 z: 5");
