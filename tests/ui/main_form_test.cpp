@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,9 +61,19 @@ class MainFormTest : public testing::Test {
   }
 
   // Clicks Calculate as the mouse does: through the button's window and the
-  // form's window procedure.
+  // form's window procedure. No box may open; one that does fails the test,
+  // named, and is closed, so that the test goes on instead of hanging.
   void ClickCalculate() {
-    SendMessageW(form.CalcButton.Handle(), BM_CLICK, 0, 0);
+    if (const auto box = ClickCalculateForBox()) {
+      ADD_FAILURE() << "a box opened: \"" << box->caption << "\", \""
+                    << box->text << "\"";
+    }
+  }
+
+  // Clicks Calculate and returns the box it opens, once `key` has closed it.
+  std::optional<SeenBox> ClickCalculateForBox(WPARAM key = VK_RETURN) {
+    return WatchForMessageBox(
+        [&] { SendMessageW(form.CalcButton.Handle(), BM_CLICK, 0, 0); }, key);
   }
 
   void SetUp() override { SetFields({L"0", L"0", L"0", L"0", L"0", L"0"}); }
@@ -176,15 +187,16 @@ TEST_F(NewFormTest, TabWalksTheFieldsThenTheButtonAndBack) {
 // Every field filters what is typed: the same keys pass in all six, and the
 // control characters of Ctrl+V, Ctrl+C and Ctrl+X never reach the field.
 TEST_F(MainFormTest, EveryFieldFiltersTypedCharacters) {
+  // Something to paste, or Ctrl+V getting through would go unseen.
   const wchar_t clipboard_text[] = L"777";
-  if (OpenClipboard(nullptr)) {
-    EmptyClipboard();
-    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof clipboard_text);
-    memcpy(GlobalLock(memory), clipboard_text, sizeof clipboard_text);
-    GlobalUnlock(memory);
-    SetClipboardData(CF_UNICODETEXT, memory);
-    CloseClipboard();
-  }
+  ASSERT_TRUE(OpenClipboard(nullptr)) << "system error " << GetLastError();
+  EmptyClipboard();
+  const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof clipboard_text);
+  memcpy(GlobalLock(memory), clipboard_text, sizeof clipboard_text);
+  GlobalUnlock(memory);
+  const bool placed = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+  CloseClipboard();
+  ASSERT_TRUE(placed) << "system error " << GetLastError();
   const std::wstring typed = L"1.a+ E,\r\x1b\x16\x03\x18-9\u0411\uFF11\b";
   for (platform::TEdit* edit : Edits()) {
     edit->SetText(L"");
@@ -195,8 +207,7 @@ TEST_F(MainFormTest, EveryFieldFiltersTypedCharacters) {
 
 TEST_F(MainFormTest, APointBecomesTheResultLine) {
   SetFields({L"10", L"20", L"30", L"40", L"50", L"60"});
-  const auto box = WatchForMessageBox([&] { ClickCalculate(); });
-  EXPECT_FALSE(box);
+  ClickCalculate();
   EXPECT_EQ(form.ResultLabel.Text(), L"x: -31 z: 91");
   // The label grows to its text, leftwards anchored.
   const RECT place = PlaceInParent(form.ResultLabel.Handle());
@@ -221,7 +232,7 @@ TEST_F(MainFormTest, RefusalsShowTheInformationBoxAndChangeNothing) {
   for (const auto& c : cases) {
     SetFields(c.fields);
     for (const WPARAM key : {VK_RETURN, VK_ESCAPE}) {
-      const auto box = WatchForMessageBox([&] { ClickCalculate(); }, key);
+      const auto box = ClickCalculateForBox(key);
       ASSERT_TRUE(box) << "no box for " << c.message;
       EXPECT_EQ(box->text, c.message);
       EXPECT_EQ(box->caption, Application.Title());
@@ -254,7 +265,7 @@ TEST_F(MainFormTest, ArithmeticFailuresReachTheErrorBox) {
     ClickCalculate();
     SetFields(c.fields);
     platform::Set8087CW(0x027F);  // anything but the program's own
-    const auto box = WatchForMessageBox([&] { ClickCalculate(); });
+    const auto box = ClickCalculateForBox();
     ASSERT_TRUE(box) << "no box for " << c.message;
     EXPECT_EQ(box->text, c.message);
     EXPECT_EQ(box->caption, Application.Title());
@@ -265,7 +276,7 @@ TEST_F(MainFormTest, ArithmeticFailuresReachTheErrorBox) {
     EXPECT_EQ(Fields(), c.fields);
 
     SetFields({L"10", L"20", L"30", L"40", L"50", L"60"});
-    EXPECT_FALSE(WatchForMessageBox([&] { ClickCalculate(); }));
+    ClickCalculate();
     EXPECT_EQ(form.ResultLabel.Text(), L"x: -31 z: 91");
   }
 }
@@ -306,17 +317,17 @@ TEST_F(MainFormTest, FollowsTheDecimalSeparatorWhenTheSettingsChange) {
   };
 
   announce(L",");
-  EXPECT_FALSE(WatchForMessageBox([&] { ClickCalculate(); }));
+  ClickCalculate();
   EXPECT_EQ(form.ResultLabel.Text(), L"x: 6 z: 6");  // 6.25
 
   announce(L".");
-  const auto box = WatchForMessageBox([&] { ClickCalculate(); });
+  const auto box = ClickCalculateForBox();
   ASSERT_TRUE(box);
   EXPECT_EQ(box->text, L"Введенные данные не являются числами!");
 
   form.EditX2.SetText(L"12.5");
   form.ResultLabel.SetText(L"Результат:");
-  EXPECT_FALSE(WatchForMessageBox([&] { ClickCalculate(); }));
+  ClickCalculate();
   EXPECT_EQ(form.ResultLabel.Text(), L"x: 6 z: 6");
 }
 
