@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,10 +80,72 @@ class MainFormTest : public testing::Test {
   void SetUp() override { SetFields({L"0", L"0", L"0", L"0", L"0", L"0"}); }
 };
 
+// A design length at `dpi`: to the nearest pixel, halves away from zero.
+int Scaled(int design_pixels, int dpi) {
+  return static_cast<int>(std::lround(design_pixels * dpi / 96.0));
+}
+
 // A form as it is right after it was created.
 class NewFormTest : public testing::Test {
  protected:
   TMainForm form;
+
+  // Every component is a window where the design puts it, scaled to `dpi`,
+  // with its text, tab stop and font.
+  void ExpectLaidOutAt(int dpi) {
+    const struct {
+      const char* name;
+      platform::TControl& control;
+      HWND parent;
+      const wchar_t* window_class;
+      platform::TBounds design;  // in the parent's client area, at 96 dpi
+      const wchar_t* text;
+      bool tab_stop;
+    } rows[] = {
+        // name          control            parent                     class          left top width height  text                 tab
+        {"GroupBox1",   form.GroupBox1,    form.Handle(),             L"TGroupBox",  {8,   8,   169, 105},   L"Первое око края",  false},
+        {"EditX1",      form.EditX1,       form.GroupBox1.Handle(),   L"TEdit",      {32,  24,  121, 21},    L"0",                true},
+        {"Label1",      form.Label1,       form.GroupBox1.Handle(),   L"TLabel",     {16,  32,  7,   13},    L"X",                false},
+        {"EditZ1",      form.EditZ1,       form.GroupBox1.Handle(),   L"TEdit",      {32,  48,  121, 21},    L"0",                true},
+        {"Label2",      form.Label2,       form.GroupBox1.Handle(),   L"TLabel",     {16,  56,  7,   13},    L"Z",                false},
+        {"Label3",      form.Label3,       form.GroupBox1.Handle(),   L"TLabel",     {16,  80,  6,   13},    L"F",                false},
+        {"EditF1",      form.EditF1,       form.GroupBox1.Handle(),   L"TEdit",      {32,  72,  121, 21},    L"0",                true},
+        {"GroupBox2",   form.GroupBox2,    form.Handle(),             L"TGroupBox",  {184, 8,   169, 105},   L"Второе око края",  false},
+        {"Label4",      form.Label4,       form.GroupBox2.Handle(),   L"TLabel",     {16,  32,  7,   13},    L"X",                false},
+        {"Label5",      form.Label5,       form.GroupBox2.Handle(),   L"TLabel",     {16,  56,  7,   13},    L"Z",                false},
+        {"Label6",      form.Label6,       form.GroupBox2.Handle(),   L"TLabel",     {16,  80,  6,   13},    L"F",                false},
+        {"EditX2",      form.EditX2,       form.GroupBox2.Handle(),   L"TEdit",      {32,  24,  121, 21},    L"0",                true},
+        {"EditZ2",      form.EditZ2,       form.GroupBox2.Handle(),   L"TEdit",      {32,  48,  121, 21},    L"0",                true},
+        {"EditF2",      form.EditF2,       form.GroupBox2.Handle(),   L"TEdit",      {32,  72,  121, 21},    L"0",                true},
+        {"CalcButton",  form.CalcButton,   form.Handle(),             L"TButton",    {8,   120, 75,  25},    L"Посчитать",        true},
+        {"ResultLabel", form.ResultLabel,  form.Handle(),             L"TLabel",     {96,  120, 98,  24},    L"Результат:",       false},
+    };
+    for (const auto& row : rows) {
+      SCOPED_TRACE(testing::Message() << row.name << " at " << dpi << " dpi");
+      const HWND window = row.control.Handle();
+      ASSERT_TRUE(IsWindow(window));
+      EXPECT_EQ(GetParent(window), row.parent);
+      EXPECT_EQ(ClassName(window), row.window_class);
+      const RECT place = PlaceInParent(window);
+      EXPECT_EQ(place.left, Scaled(row.design.left, dpi));
+      EXPECT_EQ(place.top, Scaled(row.design.top, dpi));
+      EXPECT_EQ(place.right - place.left, Scaled(row.design.width, dpi));
+      EXPECT_EQ(place.bottom - place.top, Scaled(row.design.height, dpi));
+      EXPECT_EQ(row.control.Text(), row.text);
+      const auto style = GetWindowLongPtrW(window, GWL_STYLE);
+      EXPECT_EQ((style & WS_TABSTOP) != 0, row.tab_stop);
+      EXPECT_TRUE(style & WS_VISIBLE);
+      EXPECT_TRUE(IsWindowEnabled(window));
+
+      const LOGFONTW font = FontOf(window);
+      EXPECT_STREQ(font.lfFaceName, L"MS Sans Serif");
+      const int design_height = &row.control == &form.ResultLabel ? -19 : -11;
+      EXPECT_EQ(font.lfHeight, Scaled(design_height, dpi));
+      EXPECT_EQ(font.lfCharSet, DEFAULT_CHARSET);
+      EXPECT_EQ(font.lfWeight, FW_NORMAL);
+      EXPECT_FALSE(font.lfItalic || font.lfUnderline || font.lfStrikeOut);
+    }
+  }
 };
 
 TEST_F(NewFormTest, IsAFixedFrameWithTheDesignedClientArea) {
@@ -108,58 +171,19 @@ TEST_F(NewFormTest, IsAFixedFrameWithTheDesignedClientArea) {
   EXPECT_NEAR(frame.top + frame.bottom, desktop_height, 1);
 }
 
-TEST_F(NewFormTest, ComponentsAreWindowsAsLaidOut) {
-  const struct {
-    const char* name;
-    platform::TControl& control;
-    HWND parent;
-    const wchar_t* window_class;
-    RECT place;  // left, top, right, bottom in the parent's client area
-    const wchar_t* text;
-    bool tab_stop;
-  } rows[] = {
-      // name          control            parent                     class          place                 text                 tab
-      {"GroupBox1",   form.GroupBox1,    form.Handle(),             L"TGroupBox",  {8, 8, 177, 113},     L"Первое око края",  false},
-      {"EditX1",      form.EditX1,       form.GroupBox1.Handle(),   L"TEdit",      {32, 24, 153, 45},    L"0",                true},
-      {"Label1",      form.Label1,       form.GroupBox1.Handle(),   L"TLabel",     {16, 32, 23, 45},     L"X",                false},
-      {"EditZ1",      form.EditZ1,       form.GroupBox1.Handle(),   L"TEdit",      {32, 48, 153, 69},    L"0",                true},
-      {"Label2",      form.Label2,       form.GroupBox1.Handle(),   L"TLabel",     {16, 56, 23, 69},     L"Z",                false},
-      {"Label3",      form.Label3,       form.GroupBox1.Handle(),   L"TLabel",     {16, 80, 22, 93},     L"F",                false},
-      {"EditF1",      form.EditF1,       form.GroupBox1.Handle(),   L"TEdit",      {32, 72, 153, 93},    L"0",                true},
-      {"GroupBox2",   form.GroupBox2,    form.Handle(),             L"TGroupBox",  {184, 8, 353, 113},   L"Второе око края",  false},
-      {"Label4",      form.Label4,       form.GroupBox2.Handle(),   L"TLabel",     {16, 32, 23, 45},     L"X",                false},
-      {"Label5",      form.Label5,       form.GroupBox2.Handle(),   L"TLabel",     {16, 56, 23, 69},     L"Z",                false},
-      {"Label6",      form.Label6,       form.GroupBox2.Handle(),   L"TLabel",     {16, 80, 22, 93},     L"F",                false},
-      {"EditX2",      form.EditX2,       form.GroupBox2.Handle(),   L"TEdit",      {32, 24, 153, 45},    L"0",                true},
-      {"EditZ2",      form.EditZ2,       form.GroupBox2.Handle(),   L"TEdit",      {32, 48, 153, 69},    L"0",                true},
-      {"EditF2",      form.EditF2,       form.GroupBox2.Handle(),   L"TEdit",      {32, 72, 153, 93},    L"0",                true},
-      {"CalcButton",  form.CalcButton,   form.Handle(),             L"TButton",    {8, 120, 83, 145},    L"Посчитать",        true},
-      {"ResultLabel", form.ResultLabel,  form.Handle(),             L"TLabel",     {96, 120, 194, 144},  L"Результат:",       false},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.name);
-    const HWND window = row.control.Handle();
-    ASSERT_TRUE(IsWindow(window));
-    EXPECT_EQ(GetParent(window), row.parent);
-    EXPECT_EQ(ClassName(window), row.window_class);
-    const RECT place = PlaceInParent(window);
-    EXPECT_EQ(place.left, row.place.left);
-    EXPECT_EQ(place.top, row.place.top);
-    EXPECT_EQ(place.right, row.place.right);
-    EXPECT_EQ(place.bottom, row.place.bottom);
-    EXPECT_EQ(row.control.Text(), row.text);
-    const auto style = GetWindowLongPtrW(window, GWL_STYLE);
-    EXPECT_EQ((style & WS_TABSTOP) != 0, row.tab_stop);
-    EXPECT_TRUE(style & WS_VISIBLE);
-    EXPECT_TRUE(IsWindowEnabled(window));
+TEST_F(NewFormTest, ComponentsAreWindowsAsLaidOut) { ExpectLaidOutAt(96); }
 
-    const LOGFONTW font = FontOf(window);
-    EXPECT_STREQ(font.lfFaceName, L"MS Sans Serif");
-    EXPECT_EQ(font.lfHeight, &row.control == &form.ResultLabel ? -19 : -11);
-    EXPECT_EQ(font.lfCharSet, DEFAULT_CHARSET);
-    EXPECT_EQ(font.lfWeight, FW_NORMAL);
-    EXPECT_FALSE(font.lfItalic || font.lfUnderline || font.lfStrikeOut);
-  }
+// When the window moves to a screen of another dpi, the system tells it so and
+// suggests its new place; the layout and the fonts scale with it. At 144 dpi,
+// half as much again, every odd length falls on a half pixel.
+TEST_F(NewFormTest, LayoutFollowsTheDpi) {
+  const RECT suggested{100, 50, 660, 320};
+  SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144),
+               reinterpret_cast<LPARAM>(&suggested));
+  ExpectLaidOutAt(144);
+  RECT frame;
+  GetWindowRect(form.Handle(), &frame);
+  EXPECT_TRUE(EqualRect(&frame, &suggested));
 }
 
 TEST_F(MainFormTest, EntryFieldsHaveNoLengthLimit) {
