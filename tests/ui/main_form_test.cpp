@@ -90,6 +90,16 @@ class NewFormTest : public testing::Test {
  protected:
   TMainForm form;
 
+  // Where the system suggests the form go when it reports a new dpi.
+  static constexpr RECT kSuggestedPlace{100, 50, 660, 320};
+
+  // Tells the form, as the system does, that it now lies on a screen of
+  // `dpi`.
+  void ReportDpi(int dpi) {
+    SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&kSuggestedPlace));
+  }
+
   // Every component is a window where the design puts it, scaled to `dpi`,
   // with its text, tab stop and font.
   void ExpectLaidOutAt(int dpi) {
@@ -177,13 +187,56 @@ TEST_F(NewFormTest, ComponentsAreWindowsAsLaidOut) { ExpectLaidOutAt(96); }
 // suggests its new place; the layout and the fonts scale with it. At 144 dpi,
 // half as much again, every odd length falls on a half pixel.
 TEST_F(NewFormTest, LayoutFollowsTheDpi) {
-  const RECT suggested{100, 50, 660, 320};
-  SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144),
-               reinterpret_cast<LPARAM>(&suggested));
+  ReportDpi(144);
   ExpectLaidOutAt(144);
   RECT frame;
   GetWindowRect(form.Handle(), &frame);
-  EXPECT_TRUE(EqualRect(&frame, &suggested));
+  EXPECT_TRUE(EqualRect(&frame, &kSuggestedPlace));
+}
+
+// Once its caption changes, the result line takes the size of its text in
+// its own font, on one line: it grows to the right, past the form's edge if
+// need be, shrinks again, and follows its font to another dpi.
+TEST_F(NewFormTest, ResultLineSizesItselfToItsText) {
+  const HWND label = form.ResultLabel.Handle();
+  const auto expect_sized_to_text = [&](int dpi) {
+    const std::wstring text = form.ResultLabel.Text();
+    SCOPED_TRACE(testing::Message()
+                 << "\"" << text << "\" at " << dpi << " dpi");
+    const HDC dc = GetDC(label);
+    const HGDIOBJ previous = SelectObject(dc, form.ResultLabel.Font());
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()),
+                          &extent);
+    SelectObject(dc, previous);
+    ReleaseDC(label, dc);
+    const RECT place = PlaceInParent(label);
+    EXPECT_EQ(place.left, Scaled(96, dpi));
+    EXPECT_EQ(place.top, Scaled(120, dpi));
+    EXPECT_EQ(place.right - place.left, extent.cx);
+    EXPECT_EQ(place.bottom - place.top, extent.cy);
+    return place;
+  };
+  const wchar_t* const kShort = L"x: 5 z: 5";
+  const wchar_t* const kLongest =
+      L"x: -9223372036854775808 z: -9223372036854775808";
+  RECT client;
+  GetClientRect(form.Handle(), &client);
+
+  form.ResultLabel.SetText(kShort);
+  const RECT short_line = expect_sized_to_text(96);
+  form.ResultLabel.SetText(kLongest);
+  const RECT long_line = expect_sized_to_text(96);
+  EXPECT_GT(long_line.right, client.right);
+  form.ResultLabel.SetText(kShort);
+  const RECT short_again = PlaceInParent(label);
+  EXPECT_TRUE(EqualRect(&short_again, &short_line));
+
+  form.ResultLabel.SetText(kLongest);
+  ReportDpi(144);
+  const RECT long_line_at_144 = expect_sized_to_text(144);
+  EXPECT_GT(long_line_at_144.right - long_line_at_144.left,
+            long_line.right - long_line.left);
 }
 
 TEST_F(MainFormTest, EntryFieldsHaveNoLengthLimit) {
