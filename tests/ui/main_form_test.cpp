@@ -239,6 +239,42 @@ TEST_F(NewFormTest, ResultLineSizesItselfToItsText) {
             long_line.right - long_line.left);
 }
 
+// No control is a cancel button: IDCANCEL, which the dialog manager sends
+// the form for Escape, closes nothing.
+TEST(MainForm, CancelLeavesItOpen) {
+  const struct {
+    const char* how;
+    void (*send)(TMainForm& form);
+  } ways[] = {
+      {"IDCANCEL",
+       [](TMainForm& form) {
+         SendMessageW(form.Handle(), WM_COMMAND,
+                      MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+       }},
+      {"Escape in a field, through the dialog manager as the message loop does",
+       [](TMainForm& form) {
+         MSG escape{};
+         escape.hwnd = form.EditX1.Handle();
+         escape.message = WM_KEYDOWN;
+         escape.wParam = VK_ESCAPE;
+         IsDialogMessageW(form.Handle(), &escape);
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.how);
+    TMainForm form;
+    form.Show();
+    const HWND window = form.Handle();
+    way.send(form);
+    MSG posted;  // a close may come by post
+    while (PeekMessageW(&posted, nullptr, 0, 0, PM_REMOVE)) {
+      DispatchMessageW(&posted);
+    }
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_TRUE(IsWindowVisible(window));
+  }
+}
+
 TEST_F(MainFormTest, EntryFieldsHaveNoLengthLimit) {
   for (platform::TEdit* edit : Edits()) {
     EXPECT_GE(SendMessageW(edit->Handle(), EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE);
