@@ -52,6 +52,11 @@ TEST(Calculate, CrossingPoints) {
       // Behind an observer counts as well as in front.
       {{"0",    "0",  "45",  "0",   "-10", "-45"}, "point x: 5 z: -5"},
       {{"1,5",  "-2,25", "10,5", "-3", "4", "-80"}, "point x: 0 z: 5"},
+      // Slopes 1 and -1; the X terms cancel. Z2 - Z1 = 1e17 - 3 has no
+      // double (it would be 1e17): only the extended sum keeps x at -1.5,
+      // which rounds to -2. z = (2e17 + 3) / 2 is stored as the double 1e17.
+      {{"-1e17", "3", "-45", "0",   "1e17", "45"},
+       "point x: -2 z: 100000000000000000"},
   });
 }
 
@@ -93,9 +98,36 @@ TEST(Calculate, ArithmeticFailures) {
       {{"0",   "0",   "45",     "0",  "1e300", "46"},   "invalid"},
       // ... or beyond the double range.
       {{"0",   "0",   "45",     "0",  "1e308", "45,001"}, "overflow"},
+      // x fits a double but no 64-bit integer, and z overflows the double:
+      // z is stored before x is rounded, so the overflow comes first.
+      {{"0",   "0",   "180",    "1e308", "1e308", "45"}, "overflow"},
       // Zero angles are refused before any slope is computed.
       {{"0",   "0",   "0",      "0",  "0",     "6e20"}, "zero-angle"},
   });
+}
+
+// The texts the user reads: the refusals' own messages, and the run-time
+// library's for the arithmetic failures.
+TEST(Calculate, RefusalsAndFailuresCarryTheirMessages) {
+  const struct {
+    calc::FieldTexts<char> fields;
+    std::string message;
+  } cases[] = {
+      {{"",  "0", "0",    "0", "0",     "0"},      "Введенные данные не являются числами!"},
+      {{"0", "0", "0",    "0", "0",     "0"},      "Пожалуйста, вводите углы отличные от нуля!"},
+      {{"1", "2", "45",   "3", "4",     "45"},     "Прямые совпадают!"},
+      {{"0", "0", "45",   "0", "1e308", "45,001"}, "Floating point overflow"},
+      {{"0", "0", "6e20", "0", "1",     "45"},     "Invalid floating point operation"},
+  };
+  for (const auto& c : cases) {
+    std::string message;
+    try {
+      message = calc::Calculate(c.fields, ',').text;
+    } catch (const platform::EMathError& failure) {
+      message = failure.what();
+    }
+    EXPECT_EQ(message, c.message);
+  }
 }
 
 // With slopes 1 and -1, x = (X1 + X2 + Z2 - Z1) / 2 and z = (X2 - X1 + Z1 +

@@ -74,6 +74,7 @@ TEST(NumberReader, Grammar) {
       {',', "1,2,3",        kFails},
       {',', "--1",          kFails},
       {',', "+-1",          kFails},
+      {',', "-+1",          kFails},  // one sign, not one of each
       {',', "- 1",          kFails},
       {',', "1 2",          kFails},
       {',', "\t7",          kFails},  // only code 32 is a space
@@ -102,6 +103,8 @@ TEST(NumberReader, Exponent) {
       {',', "1e3 ",         1000.0},
       {',', "1e3e3",        kFails},
       {',', "1e--3",        kFails},
+      {',', "1e-+3",        kFails},
+      {',', "1e+-3",        kFails},
       // Digits are taken while the exponent is below 500; the rest are stray.
       {',', "1e499",        kFails},  // beyond the double range
       {',', "1e-499",       0.0},

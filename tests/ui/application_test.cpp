@@ -57,7 +57,7 @@ TEST(Application, ErrorBoxEndsTheMessageWithAFullStopWhereItSortsAfterOne) {
     ASSERT_TRUE(box) << c.message;
     EXPECT_EQ(box->text, c.shown);
     EXPECT_EQ(box->caption, Application.Title());
-    EXPECT_TRUE(box->has_icon);
+    EXPECT_EQ(box->icon, BoxIcon::kStop);
     EXPECT_EQ(box->buttons, std::vector<std::wstring>{L"OK"});
   }
 }

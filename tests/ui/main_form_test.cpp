@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,18 +62,100 @@ class MainFormTest : public testing::Test {
   }
 
   // Clicks Calculate as the mouse does: through the button's window and the
-  // form's window procedure.
+  // form's window procedure. No box may open; one that does fails the test,
+  // named, and is closed, so that the test goes on instead of hanging.
   void ClickCalculate() {
-    SendMessageW(form.CalcButton.Handle(), BM_CLICK, 0, 0);
+    if (const auto box = ClickCalculateForBox()) {
+      ADD_FAILURE() << "a box opened: \"" << box->caption << "\", \""
+                    << box->text << "\"";
+    }
+  }
+
+  // Clicks Calculate and returns the box it opens, once `key` has closed it.
+  std::optional<SeenBox> ClickCalculateForBox(WPARAM key = VK_RETURN) {
+    return WatchForMessageBox(
+        [&] { SendMessageW(form.CalcButton.Handle(), BM_CLICK, 0, 0); }, key);
   }
 
   void SetUp() override { SetFields({L"0", L"0", L"0", L"0", L"0", L"0"}); }
 };
 
+// A design length at `dpi`: to the nearest pixel, halves away from zero.
+int Scaled(int design_pixels, int dpi) {
+  return static_cast<int>(std::lround(design_pixels * dpi / 96.0));
+}
+
 // A form as it is right after it was created.
 class NewFormTest : public testing::Test {
  protected:
   TMainForm form;
+
+  // Where the system suggests the form go when it reports a new dpi.
+  static constexpr RECT kSuggestedPlace{100, 50, 660, 320};
+
+  // Tells the form, as the system does, that it now lies on a screen of
+  // `dpi`.
+  void ReportDpi(int dpi) {
+    SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&kSuggestedPlace));
+  }
+
+  // Every component is a window where the design puts it, scaled to `dpi`,
+  // with its text, tab stop and font.
+  void ExpectLaidOutAt(int dpi) {
+    const struct {
+      const char* name;
+      platform::TControl& control;
+      HWND parent;
+      const wchar_t* window_class;
+      platform::TBounds design;  // in the parent's client area, at 96 dpi
+      const wchar_t* text;
+      bool tab_stop;
+    } rows[] = {
+        // name          control            parent                     class          left top width height  text                 tab
+        {"GroupBox1",   form.GroupBox1,    form.Handle(),             L"TGroupBox",  {8,   8,   169, 105},   L"Первое око края",  false},
+        {"EditX1",      form.EditX1,       form.GroupBox1.Handle(),   L"TEdit",      {32,  24,  121, 21},    L"0",                true},
+        {"Label1",      form.Label1,       form.GroupBox1.Handle(),   L"TLabel",     {16,  32,  7,   13},    L"X",                false},
+        {"EditZ1",      form.EditZ1,       form.GroupBox1.Handle(),   L"TEdit",      {32,  48,  121, 21},    L"0",                true},
+        {"Label2",      form.Label2,       form.GroupBox1.Handle(),   L"TLabel",     {16,  56,  7,   13},    L"Z",                false},
+        {"Label3",      form.Label3,       form.GroupBox1.Handle(),   L"TLabel",     {16,  80,  6,   13},    L"F",                false},
+        {"EditF1",      form.EditF1,       form.GroupBox1.Handle(),   L"TEdit",      {32,  72,  121, 21},    L"0",                true},
+        {"GroupBox2",   form.GroupBox2,    form.Handle(),             L"TGroupBox",  {184, 8,   169, 105},   L"Второе око края",  false},
+        {"Label4",      form.Label4,       form.GroupBox2.Handle(),   L"TLabel",     {16,  32,  7,   13},    L"X",                false},
+        {"Label5",      form.Label5,       form.GroupBox2.Handle(),   L"TLabel",     {16,  56,  7,   13},    L"Z",                false},
+        {"Label6",      form.Label6,       form.GroupBox2.Handle(),   L"TLabel",     {16,  80,  6,   13},    L"F",                false},
+        {"EditX2",      form.EditX2,       form.GroupBox2.Handle(),   L"TEdit",      {32,  24,  121, 21},    L"0",                true},
+        {"EditZ2",      form.EditZ2,       form.GroupBox2.Handle(),   L"TEdit",      {32,  48,  121, 21},    L"0",                true},
+        {"EditF2",      form.EditF2,       form.GroupBox2.Handle(),   L"TEdit",      {32,  72,  121, 21},    L"0",                true},
+        {"CalcButton",  form.CalcButton,   form.Handle(),             L"TButton",    {8,   120, 75,  25},    L"Посчитать",        true},
+        {"ResultLabel", form.ResultLabel,  form.Handle(),             L"TLabel",     {96,  120, 98,  24},    L"Результат:",       false},
+    };
+    for (const auto& row : rows) {
+      SCOPED_TRACE(testing::Message() << row.name << " at " << dpi << " dpi");
+      const HWND window = row.control.Handle();
+      ASSERT_TRUE(IsWindow(window));
+      EXPECT_EQ(GetParent(window), row.parent);
+      EXPECT_EQ(ClassName(window), row.window_class);
+      const RECT place = PlaceInParent(window);
+      EXPECT_EQ(place.left, Scaled(row.design.left, dpi));
+      EXPECT_EQ(place.top, Scaled(row.design.top, dpi));
+      EXPECT_EQ(place.right - place.left, Scaled(row.design.width, dpi));
+      EXPECT_EQ(place.bottom - place.top, Scaled(row.design.height, dpi));
+      EXPECT_EQ(row.control.Text(), row.text);
+      const auto style = GetWindowLongPtrW(window, GWL_STYLE);
+      EXPECT_EQ((style & WS_TABSTOP) != 0, row.tab_stop);
+      EXPECT_TRUE(style & WS_VISIBLE);
+      EXPECT_TRUE(IsWindowEnabled(window));
+
+      const LOGFONTW font = FontOf(window);
+      EXPECT_STREQ(font.lfFaceName, L"MS Sans Serif");
+      const int design_height = &row.control == &form.ResultLabel ? -19 : -11;
+      EXPECT_EQ(font.lfHeight, Scaled(design_height, dpi));
+      EXPECT_EQ(font.lfCharSet, DEFAULT_CHARSET);
+      EXPECT_EQ(font.lfWeight, FW_NORMAL);
+      EXPECT_FALSE(font.lfItalic || font.lfUnderline || font.lfStrikeOut);
+    }
+  }
 };
 
 TEST_F(NewFormTest, IsAFixedFrameWithTheDesignedClientArea) {
@@ -97,57 +181,97 @@ TEST_F(NewFormTest, IsAFixedFrameWithTheDesignedClientArea) {
   EXPECT_NEAR(frame.top + frame.bottom, desktop_height, 1);
 }
 
-TEST_F(NewFormTest, ComponentsAreWindowsAsLaidOut) {
-  const struct {
-    const char* name;
-    platform::TControl& control;
-    HWND parent;
-    const wchar_t* window_class;
-    RECT place;  // left, top, right, bottom in the parent's client area
-    const wchar_t* text;
-    bool tab_stop;
-  } rows[] = {
-      // name          control            parent                     class          place                 text                 tab
-      {"GroupBox1",   form.GroupBox1,    form.Handle(),             L"TGroupBox",  {8, 8, 177, 113},     L"Первое око края",  false},
-      {"EditX1",      form.EditX1,       form.GroupBox1.Handle(),   L"TEdit",      {32, 24, 153, 45},    L"0",                true},
-      {"Label1",      form.Label1,       form.GroupBox1.Handle(),   L"TLabel",     {16, 32, 23, 45},     L"X",                false},
-      {"EditZ1",      form.EditZ1,       form.GroupBox1.Handle(),   L"TEdit",      {32, 48, 153, 69},    L"0",                true},
-      {"Label2",      form.Label2,       form.GroupBox1.Handle(),   L"TLabel",     {16, 56, 23, 69},     L"Z",                false},
-      {"Label3",      form.Label3,       form.GroupBox1.Handle(),   L"TLabel",     {16, 80, 22, 93},     L"F",                false},
-      {"EditF1",      form.EditF1,       form.GroupBox1.Handle(),   L"TEdit",      {32, 72, 153, 93},    L"0",                true},
-      {"GroupBox2",   form.GroupBox2,    form.Handle(),             L"TGroupBox",  {184, 8, 353, 113},   L"Второе око края",  false},
-      {"Label4",      form.Label4,       form.GroupBox2.Handle(),   L"TLabel",     {16, 32, 23, 45},     L"X",                false},
-      {"Label5",      form.Label5,       form.GroupBox2.Handle(),   L"TLabel",     {16, 56, 23, 69},     L"Z",                false},
-      {"Label6",      form.Label6,       form.GroupBox2.Handle(),   L"TLabel",     {16, 80, 22, 93},     L"F",                false},
-      {"EditX2",      form.EditX2,       form.GroupBox2.Handle(),   L"TEdit",      {32, 24, 153, 45},    L"0",                true},
-      {"EditZ2",      form.EditZ2,       form.GroupBox2.Handle(),   L"TEdit",      {32, 48, 153, 69},    L"0",                true},
-      {"EditF2",      form.EditF2,       form.GroupBox2.Handle(),   L"TEdit",      {32, 72, 153, 93},    L"0",                true},
-      {"CalcButton",  form.CalcButton,   form.Handle(),             L"TButton",    {8, 120, 83, 145},    L"Посчитать",        true},
-      {"ResultLabel", form.ResultLabel,  form.Handle(),             L"TLabel",     {96, 120, 194, 144},  L"Результат:",       false},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.name);
-    const HWND window = row.control.Handle();
-    ASSERT_TRUE(IsWindow(window));
-    EXPECT_EQ(GetParent(window), row.parent);
-    EXPECT_EQ(ClassName(window), row.window_class);
-    const RECT place = PlaceInParent(window);
-    EXPECT_EQ(place.left, row.place.left);
-    EXPECT_EQ(place.top, row.place.top);
-    EXPECT_EQ(place.right, row.place.right);
-    EXPECT_EQ(place.bottom, row.place.bottom);
-    EXPECT_EQ(row.control.Text(), row.text);
-    const auto style = GetWindowLongPtrW(window, GWL_STYLE);
-    EXPECT_EQ((style & WS_TABSTOP) != 0, row.tab_stop);
-    EXPECT_TRUE(style & WS_VISIBLE);
-    EXPECT_TRUE(IsWindowEnabled(window));
+TEST_F(NewFormTest, ComponentsAreWindowsAsLaidOut) { ExpectLaidOutAt(96); }
 
-    const LOGFONTW font = FontOf(window);
-    EXPECT_STREQ(font.lfFaceName, L"MS Sans Serif");
-    EXPECT_EQ(font.lfHeight, &row.control == &form.ResultLabel ? -19 : -11);
-    EXPECT_EQ(font.lfCharSet, DEFAULT_CHARSET);
-    EXPECT_EQ(font.lfWeight, FW_NORMAL);
-    EXPECT_FALSE(font.lfItalic || font.lfUnderline || font.lfStrikeOut);
+// When the window moves to a screen of another dpi, the system tells it so and
+// suggests its new place; the layout and the fonts scale with it. At 144 dpi,
+// half as much again, every odd length falls on a half pixel.
+TEST_F(NewFormTest, LayoutFollowsTheDpi) {
+  ReportDpi(144);
+  ExpectLaidOutAt(144);
+  RECT frame;
+  GetWindowRect(form.Handle(), &frame);
+  EXPECT_TRUE(EqualRect(&frame, &kSuggestedPlace));
+}
+
+// Once its caption changes, the result line takes the size of its text in
+// its own font, on one line: it grows to the right, past the form's edge if
+// need be, shrinks again, and follows its font to another dpi.
+TEST_F(NewFormTest, ResultLineSizesItselfToItsText) {
+  const HWND label = form.ResultLabel.Handle();
+  const auto expect_sized_to_text = [&](int dpi) {
+    const std::wstring text = form.ResultLabel.Text();
+    SCOPED_TRACE(testing::Message()
+                 << "\"" << text << "\" at " << dpi << " dpi");
+    const HDC dc = GetDC(label);
+    const HGDIOBJ previous = SelectObject(dc, form.ResultLabel.Font());
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()),
+                          &extent);
+    SelectObject(dc, previous);
+    ReleaseDC(label, dc);
+    const RECT place = PlaceInParent(label);
+    EXPECT_EQ(place.left, Scaled(96, dpi));
+    EXPECT_EQ(place.top, Scaled(120, dpi));
+    EXPECT_EQ(place.right - place.left, extent.cx);
+    EXPECT_EQ(place.bottom - place.top, extent.cy);
+    return place;
+  };
+  const wchar_t* const kShort = L"x: 5 z: 5";
+  const wchar_t* const kLongest =
+      L"x: -9223372036854775808 z: -9223372036854775808";
+  RECT client;
+  GetClientRect(form.Handle(), &client);
+
+  form.ResultLabel.SetText(kShort);
+  const RECT short_line = expect_sized_to_text(96);
+  form.ResultLabel.SetText(kLongest);
+  const RECT long_line = expect_sized_to_text(96);
+  EXPECT_GT(long_line.right, client.right);
+  form.ResultLabel.SetText(kShort);
+  const RECT short_again = PlaceInParent(label);
+  EXPECT_TRUE(EqualRect(&short_again, &short_line));
+
+  form.ResultLabel.SetText(kLongest);
+  ReportDpi(144);
+  const RECT long_line_at_144 = expect_sized_to_text(144);
+  EXPECT_GT(long_line_at_144.right - long_line_at_144.left,
+            long_line.right - long_line.left);
+}
+
+// No control is a cancel button: IDCANCEL, which the dialog manager sends
+// the form for Escape, closes nothing.
+TEST(MainForm, CancelLeavesItOpen) {
+  const struct {
+    const char* how;
+    void (*send)(TMainForm& form);
+  } ways[] = {
+      {"IDCANCEL",
+       [](TMainForm& form) {
+         SendMessageW(form.Handle(), WM_COMMAND,
+                      MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+       }},
+      {"Escape in a field, through the dialog manager as the message loop does",
+       [](TMainForm& form) {
+         MSG escape{};
+         escape.hwnd = form.EditX1.Handle();
+         escape.message = WM_KEYDOWN;
+         escape.wParam = VK_ESCAPE;
+         IsDialogMessageW(form.Handle(), &escape);
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.how);
+    TMainForm form;
+    form.Show();
+    const HWND window = form.Handle();
+    way.send(form);
+    MSG posted;  // a close may come by post
+    while (PeekMessageW(&posted, nullptr, 0, 0, PM_REMOVE)) {
+      DispatchMessageW(&posted);
+    }
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_TRUE(IsWindowVisible(window));
   }
 }
 
@@ -176,15 +300,16 @@ TEST_F(NewFormTest, TabWalksTheFieldsThenTheButtonAndBack) {
 // Every field filters what is typed: the same keys pass in all six, and the
 // control characters of Ctrl+V, Ctrl+C and Ctrl+X never reach the field.
 TEST_F(MainFormTest, EveryFieldFiltersTypedCharacters) {
+  // Something to paste, or Ctrl+V getting through would go unseen.
   const wchar_t clipboard_text[] = L"777";
-  if (OpenClipboard(nullptr)) {
-    EmptyClipboard();
-    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof clipboard_text);
-    memcpy(GlobalLock(memory), clipboard_text, sizeof clipboard_text);
-    GlobalUnlock(memory);
-    SetClipboardData(CF_UNICODETEXT, memory);
-    CloseClipboard();
-  }
+  ASSERT_TRUE(OpenClipboard(nullptr)) << "system error " << GetLastError();
+  EmptyClipboard();
+  const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof clipboard_text);
+  memcpy(GlobalLock(memory), clipboard_text, sizeof clipboard_text);
+  GlobalUnlock(memory);
+  const bool placed = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+  CloseClipboard();
+  ASSERT_TRUE(placed) << "system error " << GetLastError();
   const std::wstring typed = L"1.a+ E,\r\x1b\x16\x03\x18-9\u0411\uFF11\b";
   for (platform::TEdit* edit : Edits()) {
     edit->SetText(L"");
@@ -195,8 +320,7 @@ TEST_F(MainFormTest, EveryFieldFiltersTypedCharacters) {
 
 TEST_F(MainFormTest, APointBecomesTheResultLine) {
   SetFields({L"10", L"20", L"30", L"40", L"50", L"60"});
-  const auto box = WatchForMessageBox([&] { ClickCalculate(); });
-  EXPECT_FALSE(box);
+  ClickCalculate();
   EXPECT_EQ(form.ResultLabel.Text(), L"x: -31 z: 91");
   // The label grows to its text, leftwards anchored.
   const RECT place = PlaceInParent(form.ResultLabel.Handle());
@@ -221,11 +345,11 @@ TEST_F(MainFormTest, RefusalsShowTheInformationBoxAndChangeNothing) {
   for (const auto& c : cases) {
     SetFields(c.fields);
     for (const WPARAM key : {VK_RETURN, VK_ESCAPE}) {
-      const auto box = WatchForMessageBox([&] { ClickCalculate(); }, key);
+      const auto box = ClickCalculateForBox(key);
       ASSERT_TRUE(box) << "no box for " << c.message;
       EXPECT_EQ(box->text, c.message);
       EXPECT_EQ(box->caption, Application.Title());
-      EXPECT_FALSE(box->has_icon);
+      EXPECT_EQ(box->icon, BoxIcon::kNone);
       EXPECT_EQ(box->buttons, std::vector<std::wstring>{L"OK"});
       EXPECT_TRUE(box->owner_disabled);
       EXPECT_EQ(form.ResultLabel.Text(), L"x: 5 z: 5");
@@ -254,18 +378,18 @@ TEST_F(MainFormTest, ArithmeticFailuresReachTheErrorBox) {
     ClickCalculate();
     SetFields(c.fields);
     platform::Set8087CW(0x027F);  // anything but the program's own
-    const auto box = WatchForMessageBox([&] { ClickCalculate(); });
+    const auto box = ClickCalculateForBox();
     ASSERT_TRUE(box) << "no box for " << c.message;
     EXPECT_EQ(box->text, c.message);
     EXPECT_EQ(box->caption, Application.Title());
-    EXPECT_TRUE(box->has_icon);
+    EXPECT_EQ(box->icon, BoxIcon::kStop);
     EXPECT_EQ(box->buttons, std::vector<std::wstring>{L"OK"});
     EXPECT_EQ(platform::Get8087CW(), platform::kDefault8087CW);
     EXPECT_EQ(form.ResultLabel.Text(), L"x: 5 z: 5");
     EXPECT_EQ(Fields(), c.fields);
 
     SetFields({L"10", L"20", L"30", L"40", L"50", L"60"});
-    EXPECT_FALSE(WatchForMessageBox([&] { ClickCalculate(); }));
+    ClickCalculate();
     EXPECT_EQ(form.ResultLabel.Text(), L"x: -31 z: 91");
   }
 }
@@ -306,17 +430,17 @@ TEST_F(MainFormTest, FollowsTheDecimalSeparatorWhenTheSettingsChange) {
   };
 
   announce(L",");
-  EXPECT_FALSE(WatchForMessageBox([&] { ClickCalculate(); }));
+  ClickCalculate();
   EXPECT_EQ(form.ResultLabel.Text(), L"x: 6 z: 6");  // 6.25
 
   announce(L".");
-  const auto box = WatchForMessageBox([&] { ClickCalculate(); });
+  const auto box = ClickCalculateForBox();
   ASSERT_TRUE(box);
   EXPECT_EQ(box->text, L"Введенные данные не являются числами!");
 
   form.EditX2.SetText(L"12.5");
   form.ResultLabel.SetText(L"Результат:");
-  EXPECT_FALSE(WatchForMessageBox([&] { ClickCalculate(); }));
+  ClickCalculate();
   EXPECT_EQ(form.ResultLabel.Text(), L"x: 6 z: 6");
 }
 

@@ -32,6 +32,25 @@ HWND FindMessageBox(DWORD thread) {
   return found;
 }
 
+// A message box shows a system icon by the shared handle that LoadIcon
+// gives every caller in the process.
+BoxIcon IconOf(HICON icon) {
+  if (!icon) return BoxIcon::kNone;
+  const struct {
+    const wchar_t* id;
+    BoxIcon kind;
+  } system_icons[] = {
+      {IDI_HAND, BoxIcon::kStop},
+      {IDI_QUESTION, BoxIcon::kQuestion},
+      {IDI_EXCLAMATION, BoxIcon::kWarning},
+      {IDI_ASTERISK, BoxIcon::kInformation},
+  };
+  for (const auto& system_icon : system_icons) {
+    if (LoadIconW(nullptr, system_icon.id) == icon) return system_icon.kind;
+  }
+  return BoxIcon::kOther;
+}
+
 SeenBox Read(HWND box) {
   SeenBox seen;
   seen.caption = WindowText(box);
@@ -46,7 +65,9 @@ SeenBox Read(HWND box) {
     } else if (kind == L"Static") {
       const auto style = GetWindowLongPtrW(child, GWL_STYLE);
       if ((style & SS_TYPEMASK) == SS_ICON) {
-        seen.has_icon = seen.has_icon || SendMessageW(child, STM_GETICON, 0, 0);
+        const auto icon =
+            reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+        if (icon) seen.icon = IconOf(icon);
       } else if (const std::wstring text = WindowText(child); !text.empty()) {
         seen.text = text;
       }
@@ -56,6 +77,12 @@ SeenBox Read(HWND box) {
 }
 
 }  // namespace
+
+void PrintTo(BoxIcon icon, std::ostream* out) {
+  static constexpr const char* kNames[] = {"none",    "stop",        "question",
+                                           "warning", "information", "other"};
+  *out << kNames[static_cast<int>(icon)];
+}
 
 std::optional<SeenBox> WatchForMessageBox(const std::function<void()>& open,
                                           WPARAM key) {

@@ -7,13 +7,18 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
+
+// The icon of a message box: none, one of the system's, or another.
+enum class BoxIcon { kNone, kStop, kQuestion, kWarning, kInformation, kOther };
+void PrintTo(BoxIcon icon, std::ostream* out);
 
 struct SeenBox {
   std::wstring caption;
   std::wstring text;
-  bool has_icon = false;
+  BoxIcon icon = BoxIcon::kNone;
   std::vector<std::wstring> buttons;
   bool owner_disabled = false;
 };
