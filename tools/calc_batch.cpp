@@ -10,9 +10,18 @@
 // SEP is the decimal separator, one byte. Fields may hold the escapes \\, \t,
 // \n, \r and \xHH (one byte). A line that does not fit prints bad-case. A CR
 // before the line feed is taken as part of a CRLF line end.
+//
+// It streams: each line is answered as it arrives, and the answers so far are
+// written out before every read of more input, so that a program on the other
+// end of two pipes gets its answer before it sends the next line. Memory
+// follows the longest line, not the length of the input.
+#include <algorithm>
 #include <bit>
+#include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +30,8 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#else
+#include <unistd.h>
 #endif
 
 #include "calc/calculate.h"
@@ -40,6 +51,7 @@ std::optional<int> HexDigit(char c) {
 // Decodes a field's escapes into `out`; false for a malformed escape.
 bool Unescape(std::string_view field, std::string& out) {
   out.clear();
+  out.reserve(field.size());  // a huge field is copied once, not regrown
   for (std::size_t i = 0; i < field.size(); ++i) {
     if (field[i] != '\\') {
       out += field[i];
@@ -133,14 +145,97 @@ void ReadLine(std::string_view line, std::vector<std::string>& fields,
   out += '\n';
 }
 
-std::string ReadAll(std::FILE* file) {
-  std::string data;
-  char chunk[1 << 16];
-  std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-    data.append(chunk, got);
+// Input is read in blocks of this size, and output written in blocks of about
+// this size.
+constexpr std::size_t kBlock = 1 << 16;
+
+// Reads what standard input holds now, up to `size` bytes, waiting only while
+// it holds nothing: a pipe gives what its writer has sent so far. 0 at the end
+// of input, -1 on an error.
+long ReadAvailable(char* buffer, std::size_t size) {
+#ifdef _WIN32
+  const std::size_t most = INT_MAX;
+  return _read(0, buffer, static_cast<unsigned>(std::min(size, most)));
+#else
+  ssize_t got;
+  do {
+    got = read(STDIN_FILENO, buffer, size);
+  } while (got < 0 && errno == EINTR);
+  return got;
+#endif
+}
+
+// Hands out standard input's lines as they arrive. The buffer holds one
+// block, or the line being put together if that is longer: memory follows the
+// longest line, not the length of the input.
+class LineReader {
+ public:
+  // The next line without its line feed, or nothing once the input has ended.
+  // `before_wait` runs before every read, as any read may wait for the
+  // writer; reading stops if it returns false.
+  template <class BeforeWait>
+  std::optional<std::string_view> Next(BeforeWait before_wait) {
+    for (;;) {
+      const char* data = buffer_.data();
+      const void* newline = std::memchr(data + scanned_, '\n', end_ - scanned_);
+      if (newline != nullptr) {
+        const auto line_end = static_cast<const char*>(newline) - data;
+        return TakeLine(static_cast<std::size_t>(line_end), 1);
+      }
+      scanned_ = end_;
+      if (ended_) {
+        if (begin_ == end_) return std::nullopt;
+        return TakeLine(end_, 0);  // the last line has no line feed
+      }
+      MakeRoom();
+      if (!before_wait()) return std::nullopt;
+      const long got =
+          ReadAvailable(buffer_.data() + end_, buffer_.size() - end_);
+      if (got > 0) {
+        end_ += static_cast<std::size_t>(got);
+      } else {
+        ended_ = true;
+        failed_ = got < 0;
+      }
+    }
   }
-  return data;
+
+  bool failed() const { return failed_; }
+
+ private:
+  std::string_view TakeLine(std::size_t line_end, std::size_t terminator) {
+    const std::string_view line(buffer_.data() + begin_, line_end - begin_);
+    begin_ = scanned_ = line_end + terminator;
+    return line;
+  }
+
+  // Moves the unfinished line to the front, and doubles the buffer when that
+  // line already fills it.
+  void MakeRoom() {
+    if (begin_ > 0) {
+      std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+      end_ -= begin_;
+      scanned_ -= begin_;
+      begin_ = 0;
+    }
+    if (end_ == buffer_.size()) buffer_.resize(2 * buffer_.size());
+  }
+
+  std::vector<char> buffer_ = std::vector<char>(kBlock);
+  std::size_t begin_ = 0;    // where the unfinished line starts
+  std::size_t scanned_ = 0;  // no line feed before this
+  std::size_t end_ = 0;      // end of what has been read
+  bool ended_ = false;
+  bool failed_ = false;
+};
+
+// Writes out the results gathered so far; false if standard output failed.
+bool WriteOut(std::string& output) {
+  const std::size_t wrote =
+      std::fwrite(output.data(), 1, output.size(), stdout);
+  const bool complete = wrote == output.size();
+  output.clear();
+  return complete && std::fflush(stdout) == 0;
 }
 
 }  // namespace
@@ -158,22 +253,27 @@ int main(int argc, char** argv) {
 #endif
   platform::ResetFpu();
 
-  const std::string input = ReadAll(stdin);
+  // Results go out whenever the input may keep us waiting, so that every
+  // answer to what the writer has sent reaches it: calc-batch can sit in a
+  // pipe.
+  LineReader reader;
   std::vector<std::string> fields(read_mode ? 2 : 7);
   std::string output;
-  std::size_t begin = 0;
-  while (begin < input.size()) {
-    std::size_t end = input.find('\n', begin);
-    if (end == std::string::npos) end = input.size();
-    std::string_view line(input.data() + begin, end - begin);
+  bool write_failed = false;
+  const auto write_before_wait = [&] {
+    if (!output.empty() && !WriteOut(output)) write_failed = true;
+    return !write_failed;
+  };
+  while (const auto next = reader.Next(write_before_wait)) {
+    std::string_view line = *next;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (read_mode) {
       ReadLine(line, fields, output);
     } else {
       CalculateLine(line, fields, output);
     }
-    begin = end + 1;
+    if (output.size() >= kBlock && !WriteOut(output)) return 1;
   }
-  std::fwrite(output.data(), 1, output.size(), stdout);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  if (write_failed || reader.failed()) return 1;
+  return WriteOut(output) ? 0 : 1;
 }
