@@ -38,6 +38,7 @@
 #include "calc/number_reader.h"
 #include "platform/exceptions.h"
 #include "platform/numeric_environment.h"
+#include "tools/outcome_words.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ bool Unescape(std::string_view field, std::string& out) {
   return true;
 }
 
-// Splits a line at its tabs into exactly `count` decoded fields.
+// Splits a line at its tabs into as many decoded fields as `fields` holds.
 bool SplitFields(std::string_view line, std::vector<std::string>& fields) {
   std::size_t begin = 0;
   for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -92,16 +93,6 @@ bool SplitFields(std::string_view line, std::vector<std::string>& fields) {
   return fields[0].size() == 1;  // the separator
 }
 
-std::string_view OutcomeName(calc::Outcome::Kind kind) {
-  switch (kind) {
-    case calc::Outcome::Kind::kNotNumbers: return "not-numbers";
-    case calc::Outcome::Kind::kZeroAngle: return "zero-angle";
-    case calc::Outcome::Kind::kEqualSlopes: return "equal-slopes";
-    case calc::Outcome::Kind::kPoint: return "point";
-  }
-  return "?";
-}
-
 void CalculateLine(std::string_view line, std::vector<std::string>& fields,
                    std::string& out) {
   if (!SplitFields(line, fields)) {
@@ -110,22 +101,17 @@ void CalculateLine(std::string_view line, std::vector<std::string>& fields,
   }
   const calc::FieldTexts<char> texts{fields[1], fields[2], fields[3],
                                      fields[4], fields[5], fields[6]};
-  try {
-    const calc::Outcome outcome = calc::Calculate(texts, fields[0][0]);
-    out += OutcomeName(outcome.kind);
-    if (outcome.kind == calc::Outcome::Kind::kPoint) {
-      out += '\t';
-      out += outcome.text;
-    }
-  } catch (const platform::EOverflow&) {
-    out += "overflow";
-  } catch (const platform::EInvalidOp&) {
-    out += "invalid";
+  const tools::OutcomeWords outcome =
+      tools::DescribeCalculation(texts, fields[0][0]);
+  out += outcome.word;
+  if (!outcome.point.empty()) {
+    out += '\t';
+    out += outcome.point;
   }
   out += '\n';
 }
 
-void ReadLine(std::string_view line, std::vector<std::string>& fields,
+void ReadNumberLine(std::string_view line, std::vector<std::string>& fields,
               std::string& out) {
   if (!SplitFields(line, fields)) {
     out += "bad-case\n";
@@ -268,7 +254,7 @@ int main(int argc, char** argv) {
     std::string_view line = *next;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (read_mode) {
-      ReadLine(line, fields, output);
+      ReadNumberLine(line, fields, output);
     } else {
       CalculateLine(line, fields, output);
     }

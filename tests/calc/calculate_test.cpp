@@ -6,6 +6,7 @@
 
 #include "platform/exceptions.h"
 #include "platform/numeric_environment.h"
+#include "tools/outcome_words.h"
 
 namespace {
 
@@ -13,20 +14,11 @@ namespace {
 // "overflow", ...
 template <class Char>
 std::string OutcomeOf(const calc::FieldTexts<Char>& fields, Char separator) {
-  try {
-    const calc::Outcome outcome = calc::Calculate(fields, separator);
-    switch (outcome.kind) {
-      case calc::Outcome::Kind::kNotNumbers: return "not-numbers";
-      case calc::Outcome::Kind::kZeroAngle: return "zero-angle";
-      case calc::Outcome::Kind::kEqualSlopes: return "equal-slopes";
-      case calc::Outcome::Kind::kPoint: return "point " + outcome.text;
-    }
-  } catch (const platform::EOverflow&) {
-    return "overflow";
-  } catch (const platform::EInvalidOp&) {
-    return "invalid";
-  }
-  return "?";
+  const tools::OutcomeWords outcome =
+      tools::DescribeCalculation(fields, separator);
+  std::string words(outcome.word);
+  if (!outcome.point.empty()) words += " " + outcome.point;
+  return words;
 }
 
 struct Case {
