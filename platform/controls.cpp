@@ -157,7 +157,11 @@ LRESULT TControl::WndProc(UINT message, WPARAM wparam, LPARAM lparam) {
     }
     case WM_COMMAND:
       // A control tells its parent of its events; it acts on them itself.
-      if (TControl* control = FromHandle(reinterpret_cast<HWND>(lparam))) {
+      // The command must carry the control's own ID: the dialog manager's
+      // IDOK and IDCANCEL (Enter and Escape where no button is the default)
+      // may name the focused control, and mean no event of it.
+      if (TControl* control = FromHandle(reinterpret_cast<HWND>(lparam));
+          control && LOWORD(wparam) == GetDlgCtrlID(control->Handle())) {
         control->Command(HIWORD(wparam));
         return 0;
       }

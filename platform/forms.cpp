@@ -99,6 +99,19 @@ LRESULT TForm::WndProc(UINT message, WPARAM wparam, LPARAM lparam) {
         SetFocus(focused_);
       }
       return 0;
+    case DM_GETDEFID: {
+      // The button Enter presses: the focused one, drawn as the default
+      // while it has the focus. With the focus in a field there is none.
+      const HWND focus = GetFocus();
+      if (focus && IsChild(Handle(), focus) &&
+          (SendMessageW(focus, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON)) {
+        return MAKELRESULT(GetDlgCtrlID(focus), DC_HASDEFID);
+      }
+      return 0;
+    }
+    // Nor may anyone make a lasting default, which Enter in a field would
+    // then press.
+    case DM_SETDEFID: return FALSE;
     case WM_SETTINGCHANGE: Application.SettingChange(); break;
     case WM_DPICHANGED: {
       ScaleLayout(LOWORD(wparam));

@@ -53,7 +53,8 @@ struct TFormLayout {
 // desktop when it is first laid out. Keyboard focus moves in tab order; it
 // starts on the first control in that order, and comes back to the control
 // that had it whenever the form is activated again. No control is a default
-// or cancel button.
+// or cancel button: Enter presses a button only while it has the focus, and
+// Enter and Escape elsewhere press nothing.
 class TForm : public TControl {
  public:
   void Show();

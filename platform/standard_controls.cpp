@@ -59,6 +59,28 @@ TButton::TButton()
     : TControl({L"TButton", L"Button", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
                 0}) {}
 
+LRESULT TButton::WndProc(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case BM_SETSTYLE: {
+      // Enter presses a focused button only if it is drawn as the default,
+      // and the dialog manager draws it so only when Tab brought the focus
+      // (not a click, nor the focus coming back to a window). So the button
+      // decides for itself, whoever asks: the default while it has the focus.
+      const bool focused = GetFocus() == Handle();
+      wparam = (wparam & ~WPARAM{BS_TYPEMASK}) |
+               (focused ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+      break;
+    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+      const LRESULT result = TControl::WndProc(message, wparam, lparam);
+      SendMessageW(Handle(), BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+      return result;
+    }
+  }
+  return TControl::WndProc(message, wparam, lparam);
+}
+
 void TButton::Command(WORD notification) {
   if (notification == BN_CLICKED && OnClick) OnClick(this);
 }

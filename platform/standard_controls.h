@@ -40,12 +40,14 @@ class TEdit : public TControl {
 };
 
 // A push button; OnClick runs on a click, on Space, or on Enter while it has
-// the focus.
+// the focus. It is drawn as the default button exactly while it has the
+// focus, however the focus came to it.
 class TButton : public TControl {
  public:
   TButton();
 
  protected:
+  LRESULT WndProc(UINT message, WPARAM wparam, LPARAM lparam) override;
   void Command(WORD notification) override;
 };
 

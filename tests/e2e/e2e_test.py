@@ -55,6 +55,8 @@ WS_THICKFRAME = 0x00040000
 WS_SYSMENU = 0x00080000
 WS_CAPTION = 0x00C00000
 GUI_INMENUMODE = 0x4
+BS_TYPEMASK = 0xF
+BS_DEFPUSHBUTTON = 0x1
 
 FIELDS = ("EditX1", "EditZ1", "EditF1", "EditX2", "EditZ2", "EditF2")
 TAB_ORDER = FIELDS + ("CalcButton",)
@@ -189,6 +191,13 @@ def x_focus_pid():
         return int(result.stdout)
     except ValueError:
         return None
+
+
+def x_root_window():
+    result = subprocess.run(["xdotool", "search", "--maxdepth", "0", ""],
+                            stdin=subprocess.DEVNULL, capture_output=True,
+                            text=True, timeout=30, check=True)
+    return result.stdout.split()[0]
 
 
 def poll(fetch, accept, what, timeout=TIMEOUT, interval=0.05):
@@ -368,6 +377,10 @@ class Torvanel:
         poll(x_focus_pid, lambda pid: pid == self.process.pid,
              "the X keyboard focus on a window of Torvanel")
 
+    def button_is_default(self):
+        style = self.controls()["CalcButton"]["style"]
+        return style & BS_TYPEMASK == BS_DEFPUSHBUTTON
+
     # A user's hands. Wine takes X events in order: a click lands before
     # the keys pressed after it.
 
@@ -391,6 +404,26 @@ class Torvanel:
     def type(self, text):
         self.wait_keyboard()
         xdotool("type", "--", text)
+
+    def click_title_bar(self):
+        form = self.named["Form"]
+        x, _ = center(form["rect"])
+        xdotool("mousemove", str(x),
+                str((form["rect"]["y"] + form["client"]["y"]) // 2), "click", "1")
+        self.last_click = None
+
+    def switch_away_and_back(self):
+        """Alt+Tab to another program and back. A window manager does it by
+        moving the X keyboard focus; the virtual screen has none, so the
+        focus goes to the root window, and a click on the title bar brings
+        the window back."""
+        xdotool("windowfocus", x_root_window())
+        poll(lambda: probe("focus")["active"], lambda active: active is None,
+             "the window to be inactive")
+        self.test.assertFalse(self.button_is_default(),
+                              "Calculate drawn as the default while the "
+                              "window is inactive")
+        self.click_title_bar()
 
     def retype(self, name, text, expect=None):
         """Clicks a field, selects and deletes all of it with the keys, and
@@ -691,6 +724,73 @@ class CalculationTest(unittest.TestCase):
                         "the result line grows with its text")
         self.assertEqual(widths[2], widths[0],
                          "the result line shrinks with its text")
+
+
+def close_box_over_button(program):
+    program.set_fields(("0",) * 6)
+    program.click("CalcButton")
+    program.wait_box()
+    program.key("Escape")
+    program.wait_no_box()
+
+
+def click_button_then_switch_away_and_back(program):
+    program.click("CalcButton")
+    program.wait_focus("CalcButton")
+    program.switch_away_and_back()
+
+
+class DefaultButtonTest(unittest.TestCase):
+    """Enter presses the focused Calculate button, whatever brought the
+    focus there; the button is drawn as the default exactly while it has the
+    focus, and Enter and Escape in a field press nothing."""
+
+    # How the focus comes to the button from a field, and the sightings
+    # whose point Enter then shows. (Clicks on the button press it too, with
+    # the fields as they were.)
+    ROUTES = (
+        ("a click on it",
+         lambda program: program.click("CalcButton"),
+         (("0", "0", "-45", "20", "0", "45"), "x: 10 z: 10")),
+        ("a click in a field, then Tab",
+         lambda program: (program.click("EditF2"), program.key("Tab")),
+         SYMMETRIC),
+        ("Shift+Tab from the first field",
+         lambda program: (program.click("EditX1"), program.key("shift+Tab")),
+         TYPICAL),
+        ("a box closing over it", close_box_over_button,
+         (("0", "0", "-45", "6", "0", "45"), "x: 3 z: 3")),
+        ("Alt+Tab away and back", click_button_then_switch_away_and_back, FAR),
+    )
+
+    def test_enter_presses_the_focused_button_whatever_brought_the_focus(self):
+        program = Torvanel(self)
+        program.calculate(("0", "0", "-45", "2", "0", "45"), "x: 1 z: 1")
+        for route, bring_focus, (values, point) in self.ROUTES:
+            with self.subTest(route=route), program.no_box_left_after_failure():
+                # In a field, after the button was the default.
+                program.click("EditZ1")
+                program.wait_focus("EditZ1")
+                self.assertFalse(program.button_is_default(),
+                                 "Calculate drawn as the default while a "
+                                 "field has the focus")
+                result = program.text("ResultLabel")
+                typed = program.text("EditZ1") + "7"
+                program.key("End", "Return", "Escape")
+                program.type("7")
+                program.wait_text("EditZ1", typed)
+                self.assertIsNone(program.box(),
+                                  "a box after Enter or Escape in a field")
+                self.assertEqual(program.text("ResultLabel"), result)
+
+                bring_focus(program)
+                program.wait_focus("CalcButton")
+                self.assertTrue(program.button_is_default(),
+                                "Calculate not drawn as the default while "
+                                "it has the focus")
+                program.set_fields(values)
+                program.key("Return")
+                program.wait_result(point)
 
 
 class MessageBoxTest(unittest.TestCase):

@@ -297,6 +297,45 @@ TEST_F(NewFormTest, TabWalksTheFieldsThenTheButtonAndBack) {
   }
 }
 
+// The dialog manager turns Enter and Escape away from a default button into
+// IDOK and IDCANCEL, naming the focused control or none. Neither presses
+// Calculate, nor does Enter in a field after a request to make Calculate the
+// default; Enter on the focused button does.
+TEST_F(NewFormTest, OnlyTheButtonsOwnCommandPressesIt) {
+  form.Show();
+  SetForegroundWindow(form.Handle());
+  const HWND button = form.CalcButton.Handle();
+  const auto from_button = reinterpret_cast<LPARAM>(button);
+  const auto send = [&](UINT message, WPARAM wparam, LPARAM lparam) {
+    return WatchForMessageBox(
+        [&] { SendMessageW(form.Handle(), message, wparam, lparam); });
+  };
+  const auto press_key = [&](HWND focus, WPARAM key) {
+    SetFocus(focus);
+    MSG press{focus, WM_KEYDOWN, key, 0, 0, {}};
+    return WatchForMessageBox([&] { IsDialogMessageW(form.Handle(), &press); });
+  };
+  // Every field is "0": a press shows the zero-angle box.
+  ASSERT_TRUE(send(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                   from_button));
+
+  for (const WPARAM command : {IDOK, IDCANCEL}) {
+    for (const LPARAM from : {LPARAM{0}, from_button}) {
+      EXPECT_FALSE(send(WM_COMMAND, command, from))
+          << "command " << command << " from " << from;
+    }
+  }
+  EXPECT_TRUE(IsWindowVisible(form.Handle()));
+
+  send(DM_SETDEFID, GetDlgCtrlID(button), 0);
+  for (const WPARAM key : {VK_RETURN, VK_ESCAPE}) {
+    EXPECT_FALSE(press_key(form.EditF1.Handle(), key)) << "key " << key;
+  }
+  EXPECT_EQ(GetWindowLongPtrW(button, GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
+
+  EXPECT_TRUE(press_key(button, VK_RETURN));
+}
+
 // Every field filters what is typed: the same keys pass in all six, and the
 // control characters of Ctrl+V, Ctrl+C and Ctrl+X never reach the field.
 TEST_F(MainFormTest, EveryFieldFiltersTypedCharacters) {
