@@ -37,23 +37,32 @@ void TForm::CreateWindows(std::wstring_view caption, SIZE client_size,
                                     component.caption, id++, component.design);
     components_.push_back(component.control);
   }
-  OrderTabStops(components);
+  StackComponents(components);
   ScaleLayout(WindowDpi(Handle()));
   CenterOnDesktop();
 }
 
-// The dialog manager moves the focus through siblings in z-order, so the
-// tab stops are stacked in tab order.
-void TForm::OrderTabStops(const std::vector<Component>& components) {
+// The dialog manager moves the focus through siblings in z-order (and into
+// frames, which are control parents), so the tab stops are stacked in tab
+// order. Screen readers name a field after the static control just above it
+// in z-order, so each label goes right above the field it names. Labels take
+// no focus: where they sit changes nothing for Tab.
+void TForm::StackComponents(const std::vector<Component>& components) {
   std::vector<const Component*> stops;
   for (const Component& component : components) {
     if (component.tab_order != kNoTabStop) stops.push_back(&component);
   }
   std::stable_sort(stops.begin(), stops.end(),
                    [](auto a, auto b) { return a->tab_order < b->tab_order; });
-  for (const Component* stop : stops) {
-    SetWindowPos(stop->control->Handle(), HWND_BOTTOM, 0, 0, 0, 0,
+  const auto to_bottom = [](const TControl* control) {
+    SetWindowPos(control->Handle(), HWND_BOTTOM, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  };
+  for (const Component* stop : stops) {
+    for (const Component& label : components) {
+      if (label.focus_control == stop->control) to_bottom(label.control);
+    }
+    to_bottom(stop->control);
   }
 }
 

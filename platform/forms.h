@@ -37,6 +37,9 @@ struct TComponentRow {
   std::wstring_view caption;
   int tab_order = kNoTabStop;
   TFormEvent<Form> event = {};
+  // For a label: the field it names. Screen readers name a field after the
+  // label just above it in z-order, so the label is stacked there.
+  TEdit Form::*focus_control = nullptr;
   const TFontDesign* font = nullptr;  // nullptr: the parent's font
 };
 
@@ -75,13 +78,14 @@ class TForm : public TControl {
     TControl* control;
     std::wstring_view caption;
     int tab_order;
+    const TControl* focus_control;
     Design design;
   };
 
   void CreateWindows(std::wstring_view caption, SIZE client_size,
                      const TFontDesign& font,
                      const std::vector<Component>& components);
-  void OrderTabStops(const std::vector<Component>& components);
+  void StackComponents(const std::vector<Component>& components);
   void ScaleLayout(UINT dpi);
   void CenterOnDesktop();
 
@@ -115,7 +119,10 @@ void TForm::LoadLayout(const TFormLayout<Form>& layout) {
     }
     Design design{row.parent ? &(form.*row.parent) : nullptr, row.bounds,
                   row.font ? std::optional(*row.font) : std::nullopt};
-    components.push_back({&control, row.caption, row.tab_order, design});
+    const TControl* focus_control =
+        row.focus_control ? &(form.*row.focus_control) : nullptr;
+    components.push_back(
+        {&control, row.caption, row.tab_order, focus_control, design});
   }
   CreateWindows(layout.caption, layout.client_size, layout.font, components);
 }

@@ -57,6 +57,7 @@ WS_CAPTION = 0x00C00000
 GUI_INMENUMODE = 0x4
 BS_TYPEMASK = 0xF
 BS_DEFPUSHBUTTON = 0x1
+ROLE_SYSTEM_TEXT = 42
 
 FIELDS = ("EditX1", "EditZ1", "EditF1", "EditX2", "EditZ2", "EditF2")
 TAB_ORDER = FIELDS + ("CalcButton",)
@@ -652,6 +653,46 @@ class WindowTest(unittest.TestCase):
         program.wait_focus("CalcButton")
         program.key("shift+Tab")
         program.wait_focus("EditF2")
+
+
+class ScreenReaderTest(unittest.TestCase):
+    """A field has no name of its own: screen readers name it after the
+    static control just above it in z-order, which must be its label."""
+
+    def fields(self, program):
+        fields = probe("names")["fields"]
+        self.assertEqual([field["hwnd"] for field in fields],
+                         [program.named[name]["hwnd"] for name in FIELDS],
+                         "the entry fields in reading order")
+        return zip(FIELDS, fields)
+
+    def test_each_field_has_its_label_just_above_it(self):
+        program = Torvanel(self)
+        for number, (name, field) in enumerate(self.fields(program), start=1):
+            with self.subTest(field=name):
+                above = field["previous"]
+                self.assertIsNotNone(above, "no window above the field")
+                self.assertEqual(above["hwnd"],
+                                 program.named[f"Label{number}"]["hwnd"],
+                                 f'the window above is {above["class"]} '
+                                 f'"{above["text"]}", not the label')
+                self.assertEqual((above["text"], above["static"]),
+                                 (name[len("Edit")], True),
+                                 "the label's text, and a static control")
+
+    def test_oleacc_names_each_field_after_its_label(self):
+        program = Torvanel(self)
+        fields = list(self.fields(program))
+        seen = [field["accessible"] for _, field in fields]
+        # An oleacc that does not take the field for an edit (Wine 8 takes
+        # only the class "Edit" for one) names it after its own text.
+        if not any(answer.get("role") == ROLE_SYSTEM_TEXT for answer in seen):
+            self.skipTest(f"oleacc does not take the fields for edits: {seen}")
+        for name, field in fields:
+            with self.subTest(field=name):
+                self.assertEqual(field["accessible"],
+                                 {"role": ROLE_SYSTEM_TEXT,
+                                  "name": name[len("Edit")]})
 
 
 class TypingTest(unittest.TestCase):

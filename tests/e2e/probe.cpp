@@ -9,6 +9,10 @@
 //   focus                   the focused and the active window of its thread,
 //                           and whether a menu is open
 //   box                     its visible message box, or null
+//   names                   each entry field in reading order, with the
+//                           window just above it in z-order (where screen
+//                           readers look for a field's name) and the role
+//                           and name oleacc gives the field
 //   set-text EDIT TEXT...   WM_SETTEXT on entry fields: EDIT is 0..5 in
 //                           reading order (X1 Z1 F1 X2 Z2 F2) or a control ID
 //   get-separator           the user's decimal separator
@@ -20,6 +24,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+
+#include <oleacc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -300,6 +306,63 @@ std::string BoxCommand(HWND main) {
          ", \"main_enabled\": " + Bool(IsWindowEnabled(main)) + "}";
 }
 
+std::string Hex(unsigned long value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "\"0x%08lx\"", value);
+  return text;
+}
+
+// The role and the name oleacc gives a window's client area, as a screen
+// reader asks for them: {"role": ..., "name": ...}, or {"error": HRESULT}
+// where it gives none.
+std::string Accessible(HWND window) {
+  IAccessible* accessible = nullptr;
+  HRESULT result = AccessibleObjectFromWindow(
+      window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+      reinterpret_cast<void**>(&accessible));
+  if (FAILED(result)) {
+    return "{\"error\": " + Hex(static_cast<unsigned long>(result)) + "}";
+  }
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  VARIANT role;
+  VariantInit(&role);
+  accessible->get_accRole(self, &role);
+  BSTR name = nullptr;
+  result = accessible->get_accName(self, &name);
+  accessible->Release();
+  std::string json =
+      result == S_OK && name
+          ? "{\"role\": " +
+                Number(role.vt == VT_I4 ? static_cast<ULONG>(role.lVal) : 0) +
+                ", \"name\": " +
+                Quoted(std::wstring_view(name, SysStringLen(name))) + "}"
+          : "{\"error\": " + Hex(static_cast<unsigned long>(result)) + "}";
+  SysFreeString(name);
+  return json;
+}
+
+std::string NamesCommand(HWND main) {
+  std::string fields;
+  for (const HWND edit : EntryFields(main)) {
+    const HWND previous = GetWindow(edit, GW_HWNDPREV);
+    std::string above = "null";
+    if (previous) {
+      DWORD_PTR code = 0;
+      SendMessageTimeoutW(previous, WM_GETDLGCODE, 0, 0, SMTO_ABORTIFHUNG,
+                          kTimeoutMs, &code);
+      above = Describe(previous) + ", \"static\": " + Bool(code & DLGC_STATIC) +
+              "}";
+    }
+    fields += (fields.empty() ? "" : ", ") + Describe(edit) +
+              ", \"previous\": " + above +
+              ", \"accessible\": " + Accessible(edit) + "}";
+  }
+  return "{\"fields\": [" + fields + "]}";
+}
+
 HWND EntryField(HWND main, std::wstring_view which) {
   const int number = _wtoi(std::wstring(which).c_str());
   if (number >= 0 && number < 6) {
@@ -361,7 +424,8 @@ std::string SetSeparatorCommand(std::wstring_view separator) {
 constexpr char kUsage[] =
     "usage: torvanel-probe [--caption TEXT] COMMAND [ARGS]\n"
     "       torvanel-probe serve    (commands from standard input)\n"
-    "commands: tree, focus, box, close, set-text EDIT TEXT [EDIT TEXT...],\n"
+    "commands: tree, focus, box, names, close,\n"
+    "          set-text EDIT TEXT [EDIT TEXT...],\n"
     "          get-separator, set-separator CHAR\n";
 
 struct UsageError : Failure {
@@ -385,8 +449,8 @@ std::string Run(std::span<const std::wstring_view> args) {
     return SetSeparatorCommand(args[1]);
   }
 
-  constexpr std::wstring_view kWindowCommands[] = {L"tree", L"focus", L"box",
-                                                   L"set-text", L"close"};
+  constexpr std::wstring_view kWindowCommands[] = {
+      L"tree", L"focus", L"box", L"names", L"set-text", L"close"};
   if (std::find(std::begin(kWindowCommands), std::end(kWindowCommands),
                 command) == std::end(kWindowCommands)) {
     throw UsageError();
@@ -403,6 +467,7 @@ std::string Run(std::span<const std::wstring_view> args) {
   }
   if (command == L"focus" && args.size() == 1) return FocusCommand(main);
   if (command == L"box" && args.size() == 1) return BoxCommand(main);
+  if (command == L"names" && args.size() == 1) return NamesCommand(main);
   if (command == L"set-text" && args.size() >= 3 && args.size() % 2 == 1) {
     return SetTextCommand(main, args.subspan(1));
   }
@@ -439,7 +504,8 @@ int Serve() {
     try {
       Print(Run(words));
     } catch (const Failure& failure) {
-      Print("{\"error\": " + Quoted(platform::Utf8ToWide(failure.what())) + "}");
+      Print("{\"error\": " + Quoted(platform::Utf8ToWide(failure.what())) +
+            "}");
     }
   }
   return 0;
@@ -452,6 +518,8 @@ int wmain(int argc, wchar_t** argv) {
   SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
   // JSON lines end in "\n" alone.
   _setmode(_fileno(stdout), _O_BINARY);
+  // oleacc's objects are COM objects.
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
   const std::vector<std::wstring_view> args(argv + 1, argv + argc);
   if (args.size() == 1 && args[0] == L"serve") return Serve();
