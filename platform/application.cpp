@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include "platform/float_faults.h"
 #include "platform/format_settings.h"
 #include "platform/numeric_environment.h"
 #include "platform/unicode.h"
@@ -50,6 +51,7 @@ std::wstring TitleFromExecutablePath(std::wstring_view path) {
 
 void TApplication::Initialize() {
   ResetFpu();
+  CatchFloatFaults();
   GetFormatSettings();
   title_ = TitleFromExecutablePath(ExecutablePath());
   // Makes the common controls of the manifest's version the ones that the
@@ -67,16 +69,34 @@ void TApplication::Run() {
   if (!main_form_) return;
   main_form_->Show();
   MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    // The dialog manager gives our forms Tab, Shift+Tab and Enter on a
-    // focused button.
-    const HWND form = GetAncestor(message.hwnd, GA_ROOT);
-    if (form && TControl::FromHandle(form) &&
-        IsDialogMessageW(form, &message)) {
-      continue;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) Dispatch(message);
+}
+
+void TApplication::ProcessMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      // Left for the loop that waits for it.
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return;
     }
+    Dispatch(message);
+  }
+}
+
+void TApplication::Dispatch(MSG& message) {
+  // The dialog manager gives our forms Tab, Shift+Tab and Enter on a
+  // focused button.
+  const HWND form = GetAncestor(message.hwnd, GA_ROOT);
+  if (!form || !TControl::FromHandle(form) ||
+      !IsDialogMessageW(form, &message)) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
+  }
+  // A fault of other code, quietened where it happened, is reported here,
+  // in our own frames.
+  if (const std::exception_ptr fault = TakeFloatFault()) {
+    HandleException(fault);
   }
 }
 

@@ -14,8 +14,10 @@ namespace platform {
 
 class TApplication {
  public:
-  // Puts the x87 unit into the program's numeric environment, reads the
-  // regional settings and takes the title from the executable's file name.
+  // Puts the x87 unit into the program's numeric environment (and starts
+  // catching the x87 faults of other code on this thread, float_faults.h),
+  // reads the regional settings and takes the title from the executable's
+  // file name.
   void Initialize();
 
   // Creates a form; the first one created is the main form. A failure to
@@ -25,6 +27,9 @@ class TApplication {
 
   // Shows the main form and processes messages until it is closed.
   void Run();
+
+  // Processes the messages waiting in the queue, then returns.
+  void ProcessMessages();
 
   const std::wstring& Title() const { return title_; }
   TForm* MainForm() const { return main_form_; }
@@ -43,6 +48,7 @@ class TApplication {
 
  private:
   void AddForm(std::unique_ptr<TForm> form);
+  void Dispatch(MSG& message);
 
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* main_form_ = nullptr;

@@ -20,9 +20,9 @@ class EConvertError : public Exception {
   EConvertError() : Exception("Invalid floating point value") {}
 };
 
-// Floating-point faults: the invalid operations and overflows that the
-// program's numeric environment turns into failures instead of NaN or
-// infinity.
+// Floating-point faults: the invalid operations, divisions by zero and
+// overflows that the program's numeric environment turns into failures
+// instead of NaN or infinity.
 class EMathError : public Exception {
  public:
   using Exception::Exception;
@@ -36,6 +36,11 @@ class EOverflow : public EMathError {
 class EInvalidOp : public EMathError {
  public:
   EInvalidOp() : EMathError("Invalid floating point operation") {}
+};
+
+class EZeroDivide : public EMathError {
+ public:
+  EZeroDivide() : EMathError("Floating point division by zero") {}
 };
 
 }  // namespace platform

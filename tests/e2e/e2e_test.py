@@ -41,6 +41,7 @@ ZERO_ANGLE = "Пожалуйста, вводите углы отличные о�
 EQUAL_SLOPES = "Прямые совпадают!"
 INVALID_OP = "Invalid floating point operation."
 OVERFLOW = "Floating point overflow."
+ZERO_DIVIDE = "Floating point division by zero."
 
 # Anything the program does at once should be visible well within this.
 TIMEOUT = 10.0
@@ -834,7 +835,24 @@ class DefaultButtonTest(unittest.TestCase):
                 program.wait_result(point)
 
 
-class MessageBoxTest(unittest.TestCase):
+class BoxChecks:
+
+    def check_box(self, box, message, icon):
+        self.assertEqual(box["caption"], TITLE, "caption")
+        self.assertEqual(box["texts"], [message], "text")
+        self.assertEqual(box["icon"], icon, "icon shown")
+        if icon:
+            # The stop icon, not the information or the warning one.
+            poll(lambda: red_share(box["icon_rect"]),
+                 lambda share: share >= 0.15,
+                 "the icon to be mostly the red of the stop icon")
+        self.assertEqual(box["buttons"], ["OK"], "buttons")
+        self.assertTrue(box["owner_is_main"], "owned by the main window")
+        self.assertFalse(box["main_enabled"],
+                         "main window disabled while the box is open")
+
+
+class MessageBoxTest(BoxChecks, unittest.TestCase):
 
     # Refusals: the information box, no icon. values, message, dismissing key
     REFUSALS = (
@@ -850,20 +868,6 @@ class MessageBoxTest(unittest.TestCase):
         (None, ("0", "0", "45", "0", "1e300", "46"), INVALID_OP),
         (",", ("0", "0", "45", "0", "1e308", "45,001"), OVERFLOW),
     )
-
-    def check_box(self, box, message, icon):
-        self.assertEqual(box["caption"], TITLE, "caption")
-        self.assertEqual(box["texts"], [message], "text")
-        self.assertEqual(box["icon"], icon, "icon shown")
-        if icon:
-            # The stop icon, not the information or the warning one.
-            poll(lambda: red_share(box["icon_rect"]),
-                 lambda share: share >= 0.15,
-                 "the icon to be mostly the red of the stop icon")
-        self.assertEqual(box["buttons"], ["OK"], "buttons")
-        self.assertTrue(box["owner_is_main"], "owned by the main window")
-        self.assertFalse(box["main_enabled"],
-                         "main window disabled while the box is open")
 
     def dismiss(self, program, key):
         program.key(key)
@@ -938,6 +942,33 @@ class MessageBoxTest(unittest.TestCase):
                 self.dismiss(program, "Return")
                 probe("close")
                 self.assertEqual(program.wait_exit(), 0, "exit code")
+
+
+class OtherCodesFloatFaultTest(BoxChecks, unittest.TestCase):
+    """An x87 fault that other code in the program (here a hook DLL that the
+    probe loads into it) raises on its GUI thread, under the program's
+    control word, ends in the error box, and the program goes on."""
+
+    # The operation the hook runs, the error box's text, and the sightings
+    # of a calculation afterwards.
+    FAULTS = (
+        ("zero-divide", ZERO_DIVIDE, TYPICAL),
+        ("invalid", INVALID_OP, SYMMETRIC),
+        ("overflow", OVERFLOW, FAR),
+    )
+
+    def test_a_fault_of_other_code_shows_the_error_box(self):
+        program = Torvanel(self)
+        for operation, message, (values, point) in self.FAULTS:
+            with self.subTest(operation=operation), \
+                    program.no_box_left_after_failure():
+                probe("float-fault", operation)
+                self.check_box(program.wait_box(), message, icon=True)
+                program.key("Return")
+                program.wait_no_box()
+                self.assertTrue(program.tree()["window"]["enabled"],
+                                "main window enabled again")
+                program.calculate(values, point)
 
 
 class ClosingTest(unittest.TestCase):

@@ -18,6 +18,11 @@
 //   get-separator           the user's decimal separator
 //   set-separator CHAR      sets it and tells every window
 //   close                   posts WM_CLOSE to the main window
+//   float-fault OPERATION   makes other code in the program run an x87
+//                           OPERATION (invalid, zero-divide or overflow):
+//                           hooks its GUI thread with torvanel-fault-hook.dll,
+//                           which lies beside this program, and posts the
+//                           message the hook acts on
 //
 // Exit status: 0 done, 1 no main window or the command failed, 2 bad usage.
 
@@ -421,12 +426,58 @@ std::string SetSeparatorCommand(std::wstring_view separator) {
   return GetSeparatorCommand();
 }
 
+std::wstring BesideThisProgram(std::wstring_view file_name) {
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring beside(path);
+  beside.resize(beside.find_last_of(L'\\') + 1);
+  return beside + std::wstring(file_name);
+}
+
+// The hook stays on the program's thread for the life of this probe.
+void HookWithFaultDll(DWORD thread) {
+  static DWORD hooked_thread = 0;
+  static HHOOK hook = nullptr;
+  if (thread == hooked_thread) return;
+  if (hook) UnhookWindowsHookEx(hook);
+  hook = nullptr;
+  const HMODULE dll =
+      LoadLibraryW(BesideThisProgram(L"torvanel-fault-hook.dll").c_str());
+  if (!dll) Fail("LoadLibraryW(torvanel-fault-hook.dll)");
+  // GetProcAddress returns every function as one type.
+  const auto procedure = reinterpret_cast<HOOKPROC>(
+      reinterpret_cast<void*>(GetProcAddress(dll, "FaultHook")));
+  if (!procedure) Fail("GetProcAddress(FaultHook)");
+  hook = SetWindowsHookExW(WH_GETMESSAGE, procedure, dll, thread);
+  if (!hook) Fail("SetWindowsHookExW");
+  hooked_thread = thread;
+}
+
+std::string FloatFaultCommand(HWND main, std::wstring_view operation) {
+  // In the order of the hook's operations.
+  constexpr std::wstring_view kOperations[] = {L"invalid", L"zero-divide",
+                                               L"overflow"};
+  const auto found =
+      std::find(std::begin(kOperations), std::end(kOperations), operation);
+  if (found == std::end(kOperations)) {
+    throw Failure("no operation " + Utf8(operation));
+  }
+  HookWithFaultDll(GetWindowThreadProcessId(main, nullptr));
+  const auto index = static_cast<WPARAM>(found - std::begin(kOperations));
+  if (!PostMessageW(main, RegisterWindowMessageW(L"torvanel-test-float-fault"),
+                    index, 0)) {
+    Fail("PostMessageW");
+  }
+  return "{\"posted\": " + Quoted(operation) + "}";
+}
+
 constexpr char kUsage[] =
     "usage: torvanel-probe [--caption TEXT] COMMAND [ARGS]\n"
     "       torvanel-probe serve    (commands from standard input)\n"
     "commands: tree, focus, box, names, close,\n"
     "          set-text EDIT TEXT [EDIT TEXT...],\n"
-    "          get-separator, set-separator CHAR\n";
+    "          get-separator, set-separator CHAR,\n"
+    "          float-fault invalid|zero-divide|overflow\n";
 
 struct UsageError : Failure {
   UsageError() : Failure(kUsage) {}
@@ -450,7 +501,8 @@ std::string Run(std::span<const std::wstring_view> args) {
   }
 
   constexpr std::wstring_view kWindowCommands[] = {
-      L"tree", L"focus", L"box", L"names", L"set-text", L"close"};
+      L"tree",     L"focus", L"box",        L"names",
+      L"set-text", L"close", L"float-fault"};
   if (std::find(std::begin(kWindowCommands), std::end(kWindowCommands),
                 command) == std::end(kWindowCommands)) {
     throw UsageError();
@@ -470,6 +522,9 @@ std::string Run(std::span<const std::wstring_view> args) {
   if (command == L"names" && args.size() == 1) return NamesCommand(main);
   if (command == L"set-text" && args.size() >= 3 && args.size() % 2 == 1) {
     return SetTextCommand(main, args.subspan(1));
+  }
+  if (command == L"float-fault" && args.size() == 2) {
+    return FloatFaultCommand(main, args[1]);
   }
   if (command == L"close" && args.size() == 1) {
     if (!PostMessageW(main, WM_CLOSE, 0, 0)) Fail("PostMessageW");
