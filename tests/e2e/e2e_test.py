@@ -410,8 +410,8 @@ class Torvanel:
     def click_title_bar(self):
         form = self.named["Form"]
         x, _ = center(form["rect"])
-        xdotool("mousemove", str(x),
-                str((form["rect"]["y"] + form["client"]["y"]) // 2), "click", "1")
+        y = (form["rect"]["y"] + form["client"]["y"]) // 2
+        xdotool("mousemove", str(x), str(y), "click", "1")
         self.last_click = None
 
     def switch_away_and_back(self):
@@ -685,8 +685,8 @@ class ScreenReaderTest(unittest.TestCase):
         program = Torvanel(self)
         fields = list(self.fields(program))
         seen = [field["accessible"] for _, field in fields]
-        # An oleacc that does not take the field for an edit (Wine 8 takes
-        # only the class "Edit" for one) names it after its own text.
+        # An oleacc that does not take the field for an edit (Wine's, 8 and
+        # 10, takes only the class "Edit" for one) names it after its text.
         if not any(answer.get("role") == ROLE_SYSTEM_TEXT for answer in seen):
             self.skipTest(f"oleacc does not take the fields for edits: {seen}")
         for name, field in fields:
@@ -809,7 +809,8 @@ class DefaultButtonTest(unittest.TestCase):
         program = Torvanel(self)
         program.calculate(("0", "0", "-45", "2", "0", "45"), "x: 1 z: 1")
         for route, bring_focus, (values, point) in self.ROUTES:
-            with self.subTest(route=route), program.no_box_left_after_failure():
+            with self.subTest(route=route), \
+                    program.no_box_left_after_failure():
                 # In a field, after the button was the default.
                 program.click("EditZ1")
                 program.wait_focus("EditZ1")
