@@ -49,7 +49,7 @@ const char* CalcBatchPath() {
 }
 
 // Typical hand-typed numbers: a sign now and then, up to four integer digits,
-// two fraction digits half of the time. About 36 bytes a case.
+// two fraction digits half of the time. About 40 bytes a case.
 void AppendNumber(std::minstd_rand& random, std::string& out) {
   if (random() % 4 == 0) out += '-';
   out += std::to_string(random() % 10000);

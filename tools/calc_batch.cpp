@@ -141,13 +141,32 @@ constexpr std::size_t kBlock = 1 << 16;
 long ReadAvailable(char* buffer, std::size_t size) {
 #ifdef _WIN32
   const std::size_t most = INT_MAX;
-  return _read(0, buffer, static_cast<unsigned>(std::min(size, most)));
+  return _read(_fileno(stdin), buffer,
+               static_cast<unsigned>(std::min(size, most)));
 #else
   ssize_t got;
   do {
     got = read(STDIN_FILENO, buffer, size);
   } while (got < 0 && errno == EINTR);
   return got;
+#endif
+}
+
+// Writes some of `size` bytes to standard output: how many, or -1 on an
+// error. Straight to the descriptor: through the C library's stream, a block
+// written and flushed at every read made a million cases take a third longer
+// under Wine.
+long WriteSome(const char* data, std::size_t size) {
+#ifdef _WIN32
+  const std::size_t most = INT_MAX;
+  return _write(_fileno(stdout), data,
+                static_cast<unsigned>(std::min(size, most)));
+#else
+  ssize_t wrote;
+  do {
+    wrote = write(STDOUT_FILENO, data, size);
+  } while (wrote < 0 && errno == EINTR);
+  return wrote;
 #endif
 }
 
@@ -217,11 +236,13 @@ class LineReader {
 
 // Writes out the results gathered so far; false if standard output failed.
 bool WriteOut(std::string& output) {
-  const std::size_t wrote =
-      std::fwrite(output.data(), 1, output.size(), stdout);
-  const bool complete = wrote == output.size();
+  for (std::size_t done = 0; done < output.size();) {
+    const long wrote = WriteSome(output.data() + done, output.size() - done);
+    if (wrote <= 0) return false;
+    done += static_cast<std::size_t>(wrote);
+  }
   output.clear();
-  return complete && std::fflush(stdout) == 0;
+  return true;
 }
 
 }  // namespace
