@@ -232,11 +232,12 @@ TEST_F(NewFormTest, ResultLineSizesItselfToItsText) {
   const RECT short_again = PlaceInParent(label);
   EXPECT_TRUE(EqualRect(&short_again, &short_line));
 
+  // At 144 dpi it sizes itself to the text in the font of that dpi. (How
+  // much wider that is depends on the fonts at hand: MS Sans Serif's bitmaps
+  // come in a few sizes only. The font asked for is checked with the layout.)
   form.ResultLabel.SetText(kLongest);
   ReportDpi(144);
-  const RECT long_line_at_144 = expect_sized_to_text(144);
-  EXPECT_GT(long_line_at_144.right - long_line_at_144.left,
-            long_line.right - long_line.left);
+  expect_sized_to_text(144);
 }
 
 // No control is a cancel button: IDCANCEL, which the dialog manager sends
