@@ -5,7 +5,7 @@
 
 #include "calc/calculate.h"
 #include "calc/number_reader.h"
-#include "platform/exceptions.h"
+#include "platform/rtl/exceptions.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ void BM_ReadTenMegabyteInteger(benchmark::State& state) {
   for (auto _ : state) {
     try {
       benchmark::DoNotOptimize(calc::ReadNumber<char>(text, ','));
-    } catch (const platform::EConvertError&) {
+    } catch (const rtl::EConvertError&) {
     }
   }
   state.SetBytesProcessed(

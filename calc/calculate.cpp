@@ -6,9 +6,9 @@
 #include <iterator>
 
 #include "calc/number_reader.h"
-#include "platform/exceptions.h"
-#include "platform/extended_math.h"
-#include "platform/numeric_environment.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/extended_math.h"
+#include "platform/rtl/numeric_environment.h"
 
 // Doubles must be rounded to 53 bits at every step, even where the x87 unit
 // is the only floating-point unit (the 32-bit build uses SSE2 for them).
@@ -22,7 +22,7 @@ using Extended = long double;
 // The program's control word with every exception masked: the failures are
 // detected by the operations themselves, not by hardware traps.
 constexpr std::uint16_t kCalculationControlWord =
-    platform::kDefault8087CW | platform::kExceptionMasks;
+    rtl::kDefaultX87ControlWord | rtl::kExceptionMasks;
 
 struct Sighting {
   double x;
@@ -33,8 +33,8 @@ struct Sighting {
 // The slope dZ/dX of a sight line whose direction is (-sin F, cos F).
 double Slope(double angle_degrees) {
   const Extended radians =
-      platform::kPiExtended * angle_degrees / 180 + platform::kHalfPiExtended;
-  return platform::ToDouble(platform::Tan(radians));
+      rtl::kPiExtended * angle_degrees / 180 + rtl::kHalfPiExtended;
+  return rtl::ToDouble(rtl::Tan(radians));
 }
 
 Outcome Refusal(Outcome::Kind kind, std::string_view message) {
@@ -60,7 +60,7 @@ Outcome Calculate(const FieldTexts<Char>& fields, Char decimal_separator) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
       values[i] = ReadNumber(fields[i], decimal_separator);
     }
-  } catch (const platform::EConvertError&) {
+  } catch (const rtl::EConvertError&) {
     return Refusal(Outcome::Kind::kNotNumbers, kNotNumbersMessage);
   }
   const Sighting a{values[0], values[1], values[2]};
@@ -70,7 +70,7 @@ Outcome Calculate(const FieldTexts<Char>& fields, Char decimal_separator) {
     return Refusal(Outcome::Kind::kZeroAngle, kZeroAngleMessage);
   }
 
-  const platform::Scoped8087CW environment(kCalculationControlWord);
+  const rtl::ScopedX87ControlWord environment(kCalculationControlWord);
   const double k1 = Slope(a.angle);
   const double k2 = Slope(b.angle);
   if (k1 == k2)
@@ -78,14 +78,14 @@ Outcome Calculate(const FieldTexts<Char>& fields, Char decimal_separator) {
 
   // k1 != k2, so the divisor is never zero.
   const Extended divisor = Extended{k1} - k2;
-  const double x = platform::ToDouble(
+  const double x = rtl::ToDouble(
       (Extended{k1} * a.x - Extended{k2} * b.x + b.z - a.z) / divisor);
   const double z =
-      platform::ToDouble((Extended{k1} * k2 * (Extended{a.x} - b.x) +
+      rtl::ToDouble((Extended{k1} * k2 * (Extended{a.x} - b.x) +
                           Extended{k1} * b.z - Extended{k2} * a.z) /
                          divisor);
-  const std::int64_t rounded_x = platform::Round(x);
-  const std::int64_t rounded_z = platform::Round(z);
+  const std::int64_t rounded_x = rtl::Round(x);
+  const std::int64_t rounded_z = rtl::Round(z);
   return {Outcome::Kind::kPoint, PointText(rounded_x, rounded_z)};
 }
 

@@ -37,9 +37,9 @@ inline constexpr std::string_view kEqualSlopesMessage = "Прямые совпа
 // The slope of a sight line is tan(pi * F / 180 + pi / 2), and every
 // intermediate result is an x87 extended value: it sets that environment
 // itself and restores the caller's control word when it ends. Arithmetic
-// failures are not outcomes but thrown: platform::EInvalidOp for an angle at
+// failures are not outcomes but thrown: rtl::EInvalidOp for an angle at
 // or beyond about 5.28e20 degrees or a crossing beyond the 64-bit integers,
-// platform::EOverflow for a crossing beyond the double range.
+// rtl::EOverflow for a crossing beyond the double range.
 //
 // Ex: {"0", "0", "-45", "10", "0", "45"} gives kPoint "x: 5 z: 5", and
 // {"0", "0", "-45", "5", "0", "45"} gives "x: 2 z: 2" (2.5 rounds to even).

@@ -5,8 +5,8 @@
 #include <charconv>
 #include <cstdint>
 
-#include "platform/exceptions.h"
-#include "platform/numeric_environment.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/numeric_environment.h"
 
 namespace calc {
 namespace {
@@ -75,7 +75,7 @@ DecimalText<Char> Parse(std::basic_string_view<Char> text,
   const bool has_separator = scan.Take(decimal_separator);
   if (has_separator) number.fraction_digits = scan.TakeDigits();
   if (number.integer_digits.empty() && !has_separator) {
-    throw platform::EConvertError();
+    throw rtl::EConvertError();
   }
   if (scan.Take(Char{'E'}) || scan.Take(Char{'e'})) {
     const bool negative_exponent = scan.Take(Char{'-'});
@@ -87,7 +87,7 @@ DecimalText<Char> Parse(std::basic_string_view<Char> text,
     number.exponent = negative_exponent ? -magnitude : magnitude;
   }
   scan.SkipSpaces();
-  if (!scan.AtEnd()) throw platform::EConvertError();
+  if (!scan.AtEnd()) throw rtl::EConvertError();
   return number;
 }
 
@@ -139,8 +139,8 @@ class DigitRun {
 // The 32-bit run-time library takes from_chars' fast path on the x87 unit;
 // at double precision its one product rounds once, as that path assumes.
 constexpr std::uint16_t kConversionControlWord =
-    (platform::kDefault8087CW & ~platform::kPrecisionMask) |
-    platform::kPrecision53 | platform::kExceptionMasks;
+    (rtl::kDefaultX87ControlWord & ~rtl::kPrecisionMask) |
+    rtl::kPrecision53 | rtl::kExceptionMasks;
 
 // Converts with the library's correctly rounded std::from_chars, from a copy
 // that holds at most kSignificantDigits digits, a sticky digit and an
@@ -157,7 +157,7 @@ double Convert(const DecimalText<Char>& number) {
   const std::int64_t position =
       static_cast<std::int64_t>(number.integer_digits.size()) -
       static_cast<std::int64_t>(first) + number.exponent;
-  if (position > kFarBeyondRange) throw platform::EConvertError();
+  if (position > kFarBeyondRange) throw rtl::EConvertError();
   if (position < -kFarBeyondRange) return zero;
 
   std::array<char, kSignificantDigits + 32> buffer;
@@ -172,12 +172,12 @@ double Convert(const DecimalText<Char>& number) {
                       position - mantissa_digits)
             .ptr;
 
-  const platform::Scoped8087CW environment(kConversionControlWord);
+  const rtl::ScopedX87ControlWord environment(kConversionControlWord);
   double magnitude = 0.0;
   if (std::from_chars(buffer.data(), out, magnitude).ec ==
       std::errc::result_out_of_range) {
     // from_chars keeps no value out of range; the position tells the side.
-    if (position > 0) throw platform::EConvertError();
+    if (position > 0) throw rtl::EConvertError();
     magnitude = 0.0;
   }
   return number.negative ? -magnitude : magnitude;

@@ -5,7 +5,7 @@
 
 namespace calc {
 
-// Reads `text` as a double, or throws platform::EConvertError. The grammar,
+// Reads `text` as a double, or throws rtl::EConvertError. The grammar,
 // from left to right:
 //
 //   spaces (code 32 only), then one optional "+" or "-",

@@ -13,8 +13,8 @@
 
 #include "calc/calculate.h"
 #include "calc/number_reader.h"
-#include "platform/exceptions.h"
-#include "platform/numeric_environment.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/numeric_environment.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ void Require(bool condition) {
 void CheckRead(std::string_view text, char separator) {
   try {
     Require(std::isfinite(calc::ReadNumber(text, separator)));
-  } catch (const platform::EConvertError&) {
+  } catch (const rtl::EConvertError&) {
   }
 }
 
@@ -51,7 +51,7 @@ void CheckCalculate(const calc::FieldTexts<char>& fields, char separator) {
       case Kind::kPoint: Require(IsPointText(outcome.text)); break;
       default: Require(false);
     }
-  } catch (const platform::EMathError&) {
+  } catch (const rtl::EMathError&) {
   }
 }
 
@@ -71,9 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                          : rest.substr(tab + 1);
   }
 
-  const std::uint16_t control_word = platform::Get8087CW();
+  const std::uint16_t control_word = rtl::GetX87ControlWord();
   for (const auto field : fields) CheckRead(field, separator);
   CheckCalculate(fields, separator);
-  Require(platform::Get8087CW() == control_word);
+  Require(rtl::GetX87ControlWord() == control_word);
   return 0;
 }

@@ -36,8 +36,8 @@
 
 #include "calc/calculate.h"
 #include "calc/number_reader.h"
-#include "platform/exceptions.h"
-#include "platform/numeric_environment.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/numeric_environment.h"
 #include "tools/outcome_words.h"
 
 namespace {
@@ -125,7 +125,7 @@ void ReadNumberLine(std::string_view line, std::vector<std::string>& fields,
       hex[i] = "0123456789ABCDEF"[(bits >> (60 - 4 * i)) & 0xF];
     }
     out.append(hex, sizeof hex);
-  } catch (const platform::EConvertError&) {
+  } catch (const rtl::EConvertError&) {
     out += "fail";
   }
   out += '\n';
@@ -258,7 +258,7 @@ int main(int argc, char** argv) {
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
-  platform::ResetFpu();
+  rtl::ResetX87();
 
   // Results go out whenever the input may keep us waiting, so that every
   // answer to what the writer has sent reaches it: calc-batch can sit in a

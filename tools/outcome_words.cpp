@@ -1,6 +1,6 @@
 #include "tools/outcome_words.h"
 
-#include "platform/exceptions.h"
+#include "platform/rtl/exceptions.h"
 
 namespace tools {
 
@@ -16,9 +16,9 @@ OutcomeWords DescribeCalculation(const calc::FieldTexts<Char>& fields,
       case Kind::kEqualSlopes: return {"equal-slopes", {}};
       case Kind::kPoint: return {"point", std::move(outcome.text)};
     }
-  } catch (const platform::EOverflow&) {
+  } catch (const rtl::EOverflow&) {
     return {"overflow", {}};
-  } catch (const platform::EInvalidOp&) {
+  } catch (const rtl::EInvalidOp&) {
     return {"invalid", {}};
   }
   return {"?", {}};

@@ -4,47 +4,44 @@
 
 #include "calc/calculate.h"
 #include "calc/keystroke_filter.h"
-#include "platform/dialogs.h"
-#include "platform/format_settings.h"
-#include "platform/unicode.h"
+#include "platform/gui/dialogs.h"
+#include "platform/gui/format_settings.h"
+#include "platform/gui/unicode.h"
 
 TMainForm* MainForm = nullptr;
 
 namespace {
 
-using platform::kNoTabStop;
-using Layout = platform::TFormLayout<TMainForm>;
-using Row = platform::TComponentRow<TMainForm>;
+using Layout = gui::FormLayout<TMainForm>;
 using F = TMainForm;
 
-constexpr platform::TFontDesign kResultFont{L"MS Sans Serif", -19};
+constexpr gui::FontDesign96 kResultFont{.name = L"MS Sans Serif", .height_96 = -19};
 
 // clang-format off
-const Row kComponents[] = {
-  // component       parent         left top width height  caption               tab         event               names        font
-  {&F::GroupBox1,    nullptr,       {8,   8,  169, 105},   L"Первое око края",   0},
-  {&F::EditX1,       &F::GroupBox1, {32,  24, 121, 21},    L"0",                 0,          &F::EditX1KeyPress},
-  {&F::Label1,       &F::GroupBox1, {16,  32, 7,   13},    L"X",                 kNoTabStop, {},                 &F::EditX1},
-  {&F::EditZ1,       &F::GroupBox1, {32,  48, 121, 21},    L"0",                 1,          &F::EditX1KeyPress},
-  {&F::Label2,       &F::GroupBox1, {16,  56, 7,   13},    L"Z",                 kNoTabStop, {},                 &F::EditZ1},
-  {&F::Label3,       &F::GroupBox1, {16,  80, 6,   13},    L"F",                 kNoTabStop, {},                 &F::EditF1},
-  {&F::EditF1,       &F::GroupBox1, {32,  72, 121, 21},    L"0",                 2,          &F::EditX1KeyPress},
-  {&F::GroupBox2,    nullptr,       {184, 8,  169, 105},   L"Второе око края",   1},
-  {&F::Label4,       &F::GroupBox2, {16,  32, 7,   13},    L"X",                 kNoTabStop, {},                 &F::EditX2},
-  {&F::Label5,       &F::GroupBox2, {16,  56, 7,   13},    L"Z",                 kNoTabStop, {},                 &F::EditZ2},
-  {&F::Label6,       &F::GroupBox2, {16,  80, 6,   13},    L"F",                 kNoTabStop, {},                 &F::EditF2},
-  {&F::EditX2,       &F::GroupBox2, {32,  24, 121, 21},    L"0",                 0,          &F::EditX1KeyPress},
-  {&F::EditZ2,       &F::GroupBox2, {32,  48, 121, 21},    L"0",                 1,          &F::EditX1KeyPress},
-  {&F::EditF2,       &F::GroupBox2, {32,  72, 121, 21},    L"0",                 2,          &F::EditX1KeyPress},
-  {&F::CalcButton,   nullptr,       {8,   120, 75,  25},   L"Посчитать",         2,          &F::CalcButtonClick},
-  {&F::ResultLabel,  nullptr,       {96,  120, 98,  24},   L"Результат:",        kNoTabStop, {},                 nullptr,     &kResultFont},
+const gui::ComponentRow<TMainForm> kComponents[] = {
+  {.control = &F::GroupBox1,   .bounds_96 = {8,   8,   169, 105}, .caption = L"Первое око края", .tab_order = 0},
+  {.control = &F::EditX1,      .parent = &F::GroupBox1, .bounds_96 = {32, 24, 121, 21}, .caption = L"0", .tab_order = 0, .on_key_press = &F::EditX1KeyPress},
+  {.control = &F::Label1,      .parent = &F::GroupBox1, .bounds_96 = {16, 32, 7,   13}, .caption = L"X", .focus_control = &F::EditX1},
+  {.control = &F::EditZ1,      .parent = &F::GroupBox1, .bounds_96 = {32, 48, 121, 21}, .caption = L"0", .tab_order = 1, .on_key_press = &F::EditX1KeyPress},
+  {.control = &F::Label2,      .parent = &F::GroupBox1, .bounds_96 = {16, 56, 7,   13}, .caption = L"Z", .focus_control = &F::EditZ1},
+  {.control = &F::Label3,      .parent = &F::GroupBox1, .bounds_96 = {16, 80, 6,   13}, .caption = L"F", .focus_control = &F::EditF1},
+  {.control = &F::EditF1,      .parent = &F::GroupBox1, .bounds_96 = {32, 72, 121, 21}, .caption = L"0", .tab_order = 2, .on_key_press = &F::EditX1KeyPress},
+  {.control = &F::GroupBox2,   .bounds_96 = {184, 8,   169, 105}, .caption = L"Второе око края", .tab_order = 1},
+  {.control = &F::Label4,      .parent = &F::GroupBox2, .bounds_96 = {16, 32, 7,   13}, .caption = L"X", .focus_control = &F::EditX2},
+  {.control = &F::Label5,      .parent = &F::GroupBox2, .bounds_96 = {16, 56, 7,   13}, .caption = L"Z", .focus_control = &F::EditZ2},
+  {.control = &F::Label6,      .parent = &F::GroupBox2, .bounds_96 = {16, 80, 6,   13}, .caption = L"F", .focus_control = &F::EditF2},
+  {.control = &F::EditX2,      .parent = &F::GroupBox2, .bounds_96 = {32, 24, 121, 21}, .caption = L"0", .tab_order = 0, .on_key_press = &F::EditX1KeyPress},
+  {.control = &F::EditZ2,      .parent = &F::GroupBox2, .bounds_96 = {32, 48, 121, 21}, .caption = L"0", .tab_order = 1, .on_key_press = &F::EditX1KeyPress},
+  {.control = &F::EditF2,      .parent = &F::GroupBox2, .bounds_96 = {32, 72, 121, 21}, .caption = L"0", .tab_order = 2, .on_key_press = &F::EditX1KeyPress},
+  {.control = &F::CalcButton,  .bounds_96 = {8,   120, 75,  25},  .caption = L"Посчитать", .tab_order = 2, .on_click = &F::CalcButtonClick},
+  {.control = &F::ResultLabel, .bounds_96 = {96,  120, 98,  24},  .caption = L"Результат:", .font = &kResultFont},
 };
 // clang-format on
 
 const Layout kLayout{
     .caption = L"Torvanel by Pellixo",
-    .client_size = {362, 155},
-    .font = {L"MS Sans Serif", -11},
+    .client_size_96 = {362, 155},
+    .font = {.name = L"MS Sans Serif", .height_96 = -11},
     .components = kComponents,
 };
 
@@ -52,21 +49,21 @@ const Layout kLayout{
 
 TMainForm::TMainForm() : TForm(L"TMainForm") { LoadLayout(kLayout); }
 
-void TMainForm::EditX1KeyPress(platform::TObject* /*Sender*/, wchar_t& Key) {
+void TMainForm::EditX1KeyPress(gui::TObject* /*Sender*/, wchar_t& Key) {
   Key = calc::FilterKeystroke(Key);
 }
 
-void TMainForm::CalcButtonClick(platform::TObject* /*Sender*/) {
+void TMainForm::CalcButtonClick(gui::TObject* /*Sender*/) {
   const std::wstring texts[] = {EditX1.Text(), EditZ1.Text(), EditF1.Text(),
                                 EditX2.Text(), EditZ2.Text(), EditF2.Text()};
   const calc::FieldTexts<wchar_t> fields{texts[0], texts[1], texts[2],
                                          texts[3], texts[4], texts[5]};
   const calc::Outcome outcome =
-      calc::Calculate(fields, platform::FormatSettings.DecimalSeparator);
-  const std::wstring text = platform::Utf8ToWide(outcome.text);
+      calc::Calculate(fields, gui::FormatSettings.DecimalSeparator);
+  const std::wstring text = gui::Utf8ToWide(outcome.text);
   if (outcome.kind == calc::Outcome::Kind::kPoint) {
     ResultLabel.SetText(text);
   } else {
-    platform::ShowMessage(text);
+    gui::ShowMessage(text);
   }
 }

@@ -2,35 +2,35 @@
 // Calculate button and the result line.
 #pragma once
 
-#include "platform/forms.h"
+#include "platform/gui/forms.h"
 
-class TMainForm : public platform::TForm {
+class TMainForm : public gui::TForm {
  public:
   TMainForm();
 
-  platform::TGroupBox GroupBox1;
-  platform::TEdit EditX1;
-  platform::TLabel Label1;
-  platform::TEdit EditZ1;
-  platform::TLabel Label2;
-  platform::TLabel Label3;
-  platform::TEdit EditF1;
-  platform::TGroupBox GroupBox2;
-  platform::TLabel Label4;
-  platform::TLabel Label5;
-  platform::TLabel Label6;
-  platform::TEdit EditX2;
-  platform::TEdit EditZ2;
-  platform::TEdit EditF2;
-  platform::TButton CalcButton;
-  platform::TLabel ResultLabel;
+  gui::TGroupBox GroupBox1;
+  gui::TEdit EditX1;
+  gui::TLabel Label1;
+  gui::TEdit EditZ1;
+  gui::TLabel Label2;
+  gui::TLabel Label3;
+  gui::TEdit EditF1;
+  gui::TGroupBox GroupBox2;
+  gui::TLabel Label4;
+  gui::TLabel Label5;
+  gui::TLabel Label6;
+  gui::TEdit EditX2;
+  gui::TEdit EditZ2;
+  gui::TEdit EditF2;
+  gui::TButton CalcButton;
+  gui::TLabel ResultLabel;
 
   // Every entry field's OnKeyPress: lets through only what may make a number.
-  void EditX1KeyPress(platform::TObject* Sender, wchar_t& Key);
+  void EditX1KeyPress(gui::TObject* Sender, wchar_t& Key);
   // Calculates from the six fields; shows the point in the result line, or a
   // refusal in the information box. Arithmetic failures are left to the
   // application's error report.
-  void CalcButtonClick(platform::TObject* Sender);
+  void CalcButtonClick(gui::TObject* Sender);
 };
 
 extern TMainForm* MainForm;

@@ -1,10 +1,10 @@
 // The program's entry.
 #include <windows.h>
 
-#include "platform/application.h"
+#include "platform/gui/application.h"
 #include "ui/main.h"
 
-using platform::Application;
+using gui::Application;
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   Application.Initialize();

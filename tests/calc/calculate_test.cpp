@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/exceptions.h"
-#include "platform/numeric_environment.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/numeric_environment.h"
 #include "tools/outcome_words.h"
 
 namespace {
@@ -115,7 +115,7 @@ TEST(Calculate, RefusalsAndFailuresCarryTheirMessages) {
     std::string message;
     try {
       message = calc::Calculate(c.fields, ',').text;
-    } catch (const platform::EMathError& failure) {
+    } catch (const rtl::EMathError& failure) {
       message = failure.what();
     }
     EXPECT_EQ(message, c.message);
@@ -150,13 +150,13 @@ TEST(Calculate, ReadsWideTextsWithAnySeparator) {
 TEST(Calculate, SetsItsOwnPrecisionAndRestoresTheCallers) {
   const calc::FieldTexts<char> point{"10", "20", "30", "40", "50", "60"};
   const calc::FieldTexts<char> failure{"0", "0", "6e20", "0", "1", "45"};
-  for (const std::uint16_t caller : {platform::kDefault8087CW,
+  for (const std::uint16_t caller : {rtl::kDefaultX87ControlWord,
                                      std::uint16_t{0x023F},    // Windows' default
                                      std::uint16_t{0x0C3F}}) { // 24 bits, toward zero
-    const platform::Scoped8087CW scope(caller);
+    const rtl::ScopedX87ControlWord scope(caller);
     EXPECT_EQ(OutcomeOf(point, ','), "point x: -31 z: 91") << std::hex << caller;
     EXPECT_EQ(OutcomeOf(failure, ','), "invalid");
-    EXPECT_EQ(platform::Get8087CW(), caller);
+    EXPECT_EQ(rtl::GetX87ControlWord(), caller);
   }
 }
 

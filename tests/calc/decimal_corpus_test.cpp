@@ -11,7 +11,7 @@
 #include <string>
 
 #include "calc/number_reader.h"
-#include "platform/exceptions.h"
+#include "platform/rtl/exceptions.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr std::uint64_t kSignBit = 0x8000000000000000;
 std::optional<std::uint64_t> ReadBits(const std::string& text, char separator) {
   try {
     return std::bit_cast<std::uint64_t>(calc::ReadNumber<char>(text, separator));
-  } catch (const platform::EConvertError&) {
+  } catch (const rtl::EConvertError&) {
     return std::nullopt;
   }
 }

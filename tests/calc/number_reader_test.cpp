@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/exceptions.h"
-#include "platform/numeric_environment.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/numeric_environment.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ std::optional<std::uint64_t> ReadBits(std::basic_string_view<Char> text,
                                       Char separator) {
   try {
     return std::bit_cast<std::uint64_t>(ReadNumber(text, separator));
-  } catch (const platform::EConvertError&) {
+  } catch (const rtl::EConvertError&) {
     return std::nullopt;
   }
 }
@@ -178,10 +178,10 @@ TEST(NumberReader, AnySeparator) {
 }
 
 TEST(NumberReader, LeavesTheControlWordAsItFoundIt) {
-  const platform::Scoped8087CW program(platform::kDefault8087CW);
+  const rtl::ScopedX87ControlWord program(rtl::kDefaultX87ControlWord);
   EXPECT_EQ(ReadNumber<char>("1e5", ','), 1e5);
-  EXPECT_THROW(ReadNumber<char>("1e400", ','), platform::EConvertError);
-  EXPECT_EQ(platform::Get8087CW(), platform::kDefault8087CW);
+  EXPECT_THROW(ReadNumber<char>("1e400", ','), rtl::EConvertError);
+  EXPECT_EQ(rtl::GetX87ControlWord(), rtl::kDefaultX87ControlWord);
 }
 
 }  // namespace

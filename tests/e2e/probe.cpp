@@ -41,7 +41,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/unicode.h"
+#include "platform/gui/unicode.h"
 
 namespace {
 
@@ -545,7 +545,7 @@ int Serve() {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
       line.pop_back();
     }
-    const std::wstring command = platform::Utf8ToWide(line);
+    const std::wstring command = gui::Utf8ToWide(line);
     line.clear();
     std::vector<std::wstring_view> words;
     for (std::size_t start = 0;;) {
@@ -559,7 +559,7 @@ int Serve() {
     try {
       Print(Run(words));
     } catch (const Failure& failure) {
-      Print("{\"error\": " + Quoted(platform::Utf8ToWide(failure.what())) +
+      Print("{\"error\": " + Quoted(gui::Utf8ToWide(failure.what())) +
             "}");
     }
   }

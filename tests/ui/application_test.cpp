@@ -6,50 +6,33 @@
 #include <stdexcept>
 
 #include "message_box_watcher.h"
-#include "platform/application.h"
-#include "platform/exceptions.h"
+#include "platform/gui/application.h"
+#include "platform/rtl/exceptions.h"
 
 namespace {
 
-using platform::Application;
+using gui::Application;
 
-TEST(Application, TitleIsTheExecutablesNameUpToTheFirstDot) {
-  const struct {
-    const wchar_t* path;
-    const wchar_t* title;
-  } cases[] = {
-      // path                                   title
-      {L"C:\\Tools\\ZOZEVA.EXE",                L"Zozeva"},
-      {L"C:\\Tools\\my.tool.exe",               L"my"},
-      {L"C:\\Program Files\\Torvanel.exe",      L"Torvanel"},
-      {L"C:\\dotted.dir\\TORVANEL.EXE",         L"Torvanel"},
-      {L"\\\\server\\share\\Z.EXE",             L"Z"},
-      {L"C:\\Tools\\ПРОГРАММА.EXE",             L"Программа"},
-      {L"C:\\Tools\\.hidden.exe",               L""},
-      {L"noslash",                              L"noslash"},
-      {L"C:\\Tools\\tORVANEL.EXE",              L"torvanel"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(platform::TitleFromExecutablePath(c.path), c.title) << c.path;
-  }
+// The rule itself is tested natively; here, that the system lowers the case.
+TEST(Application, TitleIsInLowerCaseBySystemRule) {
+  EXPECT_EQ(gui::TitleFromExecutablePath(L"C:\\Tools\\ПРОГРАММА.EXE"),
+            L"Программа");
+  EXPECT_EQ(gui::TitleFromExecutablePath(L"C:\\Tools\\ZOZEVA.EXE"),
+            L"Zozeva");
 }
 
 TEST(Application, TitleComesFromThisExecutable) {
   EXPECT_EQ(Application.Title(), L"ui_tests");
 }
 
-TEST(Application, ErrorBoxEndsTheMessageWithAFullStopWhereItSortsAfterOne) {
+TEST(Application, ErrorBoxShowsTheMessageWithItsFullStop) {
   const struct {
     const wchar_t* message;
     const wchar_t* shown;
   } cases[] = {
       // message                        shown
       {L"Floating point overflow",      L"Floating point overflow."},
-      {L"Done.",                        L"Done."},
       {L"Stop!",                        L"Stop!"},
-      {L"(see above)",                  L"(see above)"},
-      {L"Ошибка",                       L"Ошибка."},
-      {L"1/2",                          L"1/2."},
   };
   for (const auto& c : cases) {
     const auto box =

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "message_box_watcher.h"
-#include "platform/application.h"
-#include "platform/numeric_environment.h"
+#include "platform/gui/application.h"
+#include "platform/rtl/numeric_environment.h"
 #include "ui/main.h"
 
 namespace {
 
-using platform::Application;
+using gui::Application;
 
 enum class Operation : WPARAM { kZeroByZero, kOneByZero, kMaxSquared };
 
@@ -80,7 +80,7 @@ TEST(FloatFaults, OtherCodesFaultReachesTheErrorBoxAndTheProgramGoesOn) {
   ASSERT_TRUE(other);
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "operation " << int(c.operation));
-    platform::ResetFpu();  // the program's numeric environment
+    rtl::ResetX87();  // the program's numeric environment
     PostMessageW(other, WM_APP, static_cast<WPARAM>(c.operation), 0);
     const auto box = WatchForMessageBox([] { Application.ProcessMessages(); });
     ASSERT_TRUE(box) << "no error box";
@@ -90,7 +90,7 @@ TEST(FloatFaults, OtherCodesFaultReachesTheErrorBoxAndTheProgramGoesOn) {
     EXPECT_EQ(box->buttons, std::vector<std::wstring>{L"OK"});
     // The start-up state: the program's control word, the stack empty.
     const X87Environment x87 = CurrentX87Environment();
-    EXPECT_EQ(x87.control_word, platform::kDefault8087CW);
+    EXPECT_EQ(x87.control_word, rtl::kDefaultX87ControlWord);
     EXPECT_EQ(x87.tag_word, 0xFFFF);
 
     MainForm->EditX1.SetText(L"10");

@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "message_box_watcher.h"
-#include "platform/application.h"
-#include "platform/format_settings.h"
-#include "platform/numeric_environment.h"
+#include "platform/gui/application.h"
+#include "platform/gui/format_settings.h"
+#include "platform/rtl/numeric_environment.h"
 #include "ui/main.h"
 
 namespace {
 
-using platform::Application;
+using gui::Application;
 
 std::wstring ClassName(HWND window) {
   wchar_t name[64] = {};
@@ -46,7 +46,7 @@ class MainFormTest : public testing::Test {
  protected:
   TMainForm& form = *MainForm;
 
-  std::array<platform::TEdit*, 6> Edits() {
+  std::array<gui::TEdit*, 6> Edits() {
     return {&form.EditX1, &form.EditZ1, &form.EditF1,
             &form.EditX2, &form.EditZ2, &form.EditF2};
   }
@@ -105,10 +105,10 @@ class NewFormTest : public testing::Test {
   void ExpectLaidOutAt(int dpi) {
     const struct {
       const char* name;
-      platform::TControl& control;
+      gui::TControl& control;
       HWND parent;
       const wchar_t* window_class;
-      platform::TBounds design;  // in the parent's client area, at 96 dpi
+      gui::Bounds96 design;  // in the parent's client area, at 96 dpi
       const wchar_t* text;
       bool tab_stop;
     } rows[] = {
@@ -277,7 +277,7 @@ TEST(MainForm, CancelLeavesItOpen) {
 }
 
 TEST_F(MainFormTest, EntryFieldsHaveNoLengthLimit) {
-  for (platform::TEdit* edit : Edits()) {
+  for (gui::TEdit* edit : Edits()) {
     EXPECT_GE(SendMessageW(edit->Handle(), EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE);
   }
   const std::wstring long_text(40'000, L'7');  // past the default 32,767
@@ -351,7 +351,7 @@ TEST_F(MainFormTest, EveryFieldFiltersTypedCharacters) {
   CloseClipboard();
   ASSERT_TRUE(placed) << "system error " << GetLastError();
   const std::wstring typed = L"1.a+ E,\r\x1b\x16\x03\x18-9\u0411\uFF11\b";
-  for (platform::TEdit* edit : Edits()) {
+  for (gui::TEdit* edit : Edits()) {
     edit->SetText(L"");
     for (const wchar_t key : typed) SendMessageW(edit->Handle(), WM_CHAR, key, 0);
     EXPECT_EQ(edit->Text(), L"1,-") << "typed into " << edit->Handle();
@@ -412,19 +412,19 @@ TEST_F(MainFormTest, ArithmeticFailuresReachTheErrorBox) {
       {{L"0", L"0", L"6e20", L"0", L"1", L"45"},
        L"Invalid floating point operation."},
   };
-  platform::FormatSettings.DecimalSeparator = L',';
+  gui::FormatSettings.DecimalSeparator = L',';
   for (const auto& c : cases) {
     SetFields({L"0", L"0", L"-45", L"10", L"0", L"45"});
     ClickCalculate();
     SetFields(c.fields);
-    platform::Set8087CW(0x027F);  // anything but the program's own
+    rtl::SetX87ControlWord(0x027F);  // anything but the program's own
     const auto box = ClickCalculateForBox();
     ASSERT_TRUE(box) << "no box for " << c.message;
     EXPECT_EQ(box->text, c.message);
     EXPECT_EQ(box->caption, Application.Title());
     EXPECT_EQ(box->icon, BoxIcon::kStop);
     EXPECT_EQ(box->buttons, std::vector<std::wstring>{L"OK"});
-    EXPECT_EQ(platform::Get8087CW(), platform::kDefault8087CW);
+    EXPECT_EQ(rtl::GetX87ControlWord(), rtl::kDefaultX87ControlWord);
     EXPECT_EQ(form.ResultLabel.Text(), L"x: 5 z: 5");
     EXPECT_EQ(Fields(), c.fields);
 

@@ -2,7 +2,7 @@
 // message loop: the application initialised and the main form created.
 #include <gtest/gtest.h>
 
-#include "platform/application.h"
+#include "platform/gui/application.h"
 #include "ui/main.h"
 
 namespace {
@@ -10,8 +10,8 @@ namespace {
 class ProgramEnvironment : public testing::Environment {
  public:
   void SetUp() override {
-    platform::Application.Initialize();
-    platform::Application.CreateForm(MainForm);
+    gui::Application.Initialize();
+    gui::Application.CreateForm(MainForm);
     ASSERT_NE(MainForm, nullptr);
   }
 };

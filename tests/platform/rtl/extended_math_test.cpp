@@ -1,4 +1,4 @@
-#include "platform/extended_math.h"
+#include "platform/rtl/extended_math.h"
 
 #include <gtest/gtest.h>
 
@@ -6,18 +6,18 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/exceptions.h"
-#include "platform/numeric_environment.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/numeric_environment.h"
 
 namespace {
 
-using platform::kHalfPiExtended;
-using platform::kPiExtended;
+using rtl::kHalfPiExtended;
+using rtl::kPiExtended;
 
 // The program computes with every exception masked; so do these tests.
 class ExtendedMath : public testing::Test {
-  platform::Scoped8087CW masked_{platform::kDefault8087CW |
-                                 platform::kExceptionMasks};
+  rtl::ScopedX87ControlWord masked_{rtl::kDefaultX87ControlWord |
+                                 rtl::kExceptionMasks};
 };
 
 TEST_F(ExtendedMath, PiIsTheUnitsOwnConstant) {
@@ -30,19 +30,19 @@ TEST_F(ExtendedMath, PiIsTheUnitsOwnConstant) {
 // Near a pole the x87 tangent and a library tangent part ways; the program
 // follows the instruction.
 TEST_F(ExtendedMath, TanIsTheX87Tangent) {
-  EXPECT_NEAR(static_cast<double>(platform::Tan(kPiExtended / 4)), 1.0, 1e-18);
+  EXPECT_NEAR(static_cast<double>(rtl::Tan(kPiExtended / 4)), 1.0, 1e-18);
   const long double three_halves_pi = kPiExtended + kHalfPiExtended;
-  EXPECT_NEAR(static_cast<double>(platform::Tan(three_halves_pi)), -5.2705e18,
+  EXPECT_NEAR(static_cast<double>(rtl::Tan(three_halves_pi)), -5.2705e18,
               0.0001e18);
 }
 
 TEST_F(ExtendedMath, TanHasNoResultFromTwoToTheSixtyThree) {
   const long double limit = 0x1p63L;
-  EXPECT_NO_THROW(platform::Tan(std::nextafter(limit, 0.0L)));
-  EXPECT_NO_THROW(platform::Tan(-std::nextafter(limit, 0.0L)));
-  EXPECT_THROW(platform::Tan(limit), platform::EInvalidOp);
-  EXPECT_THROW(platform::Tan(-limit), platform::EInvalidOp);
-  EXPECT_THROW(platform::Tan(1e300L), platform::EInvalidOp);
+  EXPECT_NO_THROW(rtl::Tan(std::nextafter(limit, 0.0L)));
+  EXPECT_NO_THROW(rtl::Tan(-std::nextafter(limit, 0.0L)));
+  EXPECT_THROW(rtl::Tan(limit), rtl::EInvalidOp);
+  EXPECT_THROW(rtl::Tan(-limit), rtl::EInvalidOp);
+  EXPECT_THROW(rtl::Tan(1e300L), rtl::EInvalidOp);
 }
 
 TEST_F(ExtendedMath, RoundGoesToNearestWithTiesToEven) {
@@ -62,7 +62,7 @@ TEST_F(ExtendedMath, RoundGoesToNearestWithTiesToEven) {
       {0x1.fffffffffffffp62,        9223372036854774784},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(platform::Round(c.value), c.expected) << c.value;
+    EXPECT_EQ(rtl::Round(c.value), c.expected) << c.value;
   }
 }
 
@@ -70,18 +70,18 @@ TEST_F(ExtendedMath, RoundRefusesWhatNoInt64Holds) {
   for (const double value : {0x1p63, -0x1.0000000000001p63, 1e300,
                              std::numeric_limits<double>::infinity(),
                              std::numeric_limits<double>::quiet_NaN()}) {
-    EXPECT_THROW(platform::Round(value), platform::EInvalidOp) << value;
+    EXPECT_THROW(rtl::Round(value), rtl::EInvalidOp) << value;
   }
 }
 
 TEST_F(ExtendedMath, ToDoubleOverflowsOnlyBeyondTheDoubleRange) {
-  EXPECT_EQ(platform::ToDouble(0x1.fffffffffffff7fp1023L),
+  EXPECT_EQ(rtl::ToDouble(0x1.fffffffffffff7fp1023L),
             std::numeric_limits<double>::max());
-  EXPECT_THROW(platform::ToDouble(0x1.fffffffffffff8p1023L),  // a tie, to 2^1024
-               platform::EOverflow);
-  EXPECT_THROW(platform::ToDouble(-0x1p1024L), platform::EOverflow);
-  EXPECT_EQ(platform::ToDouble(0x1p-1100L), 0.0);
-  EXPECT_EQ(platform::ToDouble(0x1.8p-1074L), 0x1p-1073);  // subnormal, to even
+  EXPECT_THROW(rtl::ToDouble(0x1.fffffffffffff8p1023L),  // a tie, to 2^1024
+               rtl::EOverflow);
+  EXPECT_THROW(rtl::ToDouble(-0x1p1024L), rtl::EOverflow);
+  EXPECT_EQ(rtl::ToDouble(0x1p-1100L), 0.0);
+  EXPECT_EQ(rtl::ToDouble(0x1.8p-1074L), 0x1p-1073);  // subnormal, to even
 }
 
 }  // namespace

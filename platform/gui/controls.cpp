@@ -1,28 +1,32 @@
-#include "platform/controls.h"
+#include "platform/gui/controls.h"
 
 #include <map>
 #include <string>
 #include <utility>
 
-#include "platform/application.h"
-#include "platform/dpi.h"
-#include "platform/exceptions.h"
+#include "platform/gui/dpi.h"
+#include "platform/rtl/exceptions.h"
 
-namespace platform {
+namespace gui {
 namespace {
 
-// The control whose window CreateWindowExW is making: its first messages
-// arrive before CreateWindowExW has returned the handle.
+// The control whose window CreateWindowExW is making. Its first messages
+// arrive before CreateWindowExW has returned the handle, and a top-level
+// window's WM_GETMINMAXINFO even before WM_NCCREATE, whose create parameters
+// could carry `this`; so it is handed over here, for every message from the
+// first.
 thread_local TControl* creating = nullptr;
 
+FailureHandler failure_handler = nullptr;
+
 [[noreturn]] void RaiseLastOSError(const char* what) {
-  throw Exception(std::string(what) + " failed (system error " +
+  throw rtl::Exception(std::string(what) + " failed (system error " +
                   std::to_string(GetLastError()) + ")");
 }
 
 // Registers a window class once, and returns the procedure of the class it
 // is built on.
-WNDPROC RegisterWindowClass(const TWindowClass& window_class,
+WNDPROC RegisterWindowClass(const WindowClass& window_class,
                             WNDPROC procedure) {
   static std::map<std::wstring, WNDPROC, std::less<>> registered;
   if (const auto found = registered.find(window_class.name);
@@ -55,9 +59,11 @@ WNDPROC RegisterWindowClass(const TWindowClass& window_class,
 
 }  // namespace
 
-UniqueFont CreateScaledFont(const TFontDesign& design, UINT dpi) {
+void SetFailureHandler(FailureHandler handler) { failure_handler = handler; }
+
+UniqueFont CreateScaledFont(const FontDesign96& design, UINT dpi) {
   LOGFONTW font{};
-  font.lfHeight = Scale(design.height, dpi);
+  font.lfHeight = ScaleFrom96(design.height_96, dpi);
   font.lfWeight = FW_NORMAL;
   font.lfCharSet = DEFAULT_CHARSET;
   font.lfOutPrecision = OUT_DEFAULT_PRECIS;
@@ -68,7 +74,7 @@ UniqueFont CreateScaledFont(const TFontDesign& design, UINT dpi) {
   return UniqueFont(CreateFontIndirectW(&font));
 }
 
-TControl::TControl(const TWindowClass& window_class)
+TControl::TControl(const WindowClass& window_class)
     : window_class_(window_class) {}
 
 TControl::~TControl() {
@@ -102,18 +108,18 @@ HFONT TControl::Font() const {
   return reinterpret_cast<HFONT>(SendMessageW(handle_, WM_GETFONT, 0, 0));
 }
 
-void TControl::CreateHandle(HWND parent, std::wstring_view text, int id,
-                            const Design& design) {
+void TControl::Create(const Design& design, HWND form, int id) {
   design_ = design;
+  const HWND parent = design.parent ? design.parent->Handle() : form;
   base_procedure_ = RegisterWindowClass(window_class_, &WindowProcedure);
   const DWORD style = window_class_.style | (parent ? WS_CHILD : 0);
   const auto menu_or_id =
       parent ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)) : nullptr;
   creating = this;
-  const HWND window =
-      CreateWindowExW(window_class_.ex_style, window_class_.name,
-                      std::wstring(text).c_str(), style, 0, 0, 0, 0, parent,
-                      menu_or_id, GetModuleHandleW(nullptr), nullptr);
+  const HWND window = CreateWindowExW(
+      window_class_.ex_style, window_class_.name,
+      std::wstring(design.caption).c_str(), style, 0, 0, 0, 0, parent,
+      menu_or_id, GetModuleHandleW(nullptr), nullptr);
   creating = nullptr;
   if (!window) RaiseLastOSError("CreateWindowExW");
   HandleCreated();
@@ -121,16 +127,18 @@ void TControl::CreateHandle(HWND parent, std::wstring_view text, int id,
 
 void TControl::ApplyLayout(UINT dpi, HFONT parent_font) {
   HFONT font = parent_font;
+  // The old font stays alive until the control has taken the new one: a
+  // control keeps drawing with the font it was last given.
   UniqueFont previous = std::move(own_font_);
   if (design_.font) {
     own_font_ = CreateScaledFont(*design_.font, dpi);
     font = own_font_.get();
   }
   SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  const TBounds& bounds = design_.bounds;
-  SetWindowPos(handle_, nullptr, Scale(bounds.left, dpi),
-               Scale(bounds.top, dpi), Scale(bounds.width, dpi),
-               Scale(bounds.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+  const Bounds96& bounds = design_.bounds_96;
+  SetWindowPos(handle_, nullptr, ScaleFrom96(bounds.left, dpi),
+               ScaleFrom96(bounds.top, dpi), ScaleFrom96(bounds.width, dpi),
+               ScaleFrom96(bounds.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
   AdjustBounds();
 }
 
@@ -190,9 +198,9 @@ LRESULT CALLBACK TControl::WindowProcedure(HWND window, UINT message,
   try {
     return control->WndProc(message, wparam, lparam);
   } catch (...) {
-    Application.HandleException(std::current_exception());
+    if (failure_handler) failure_handler(std::current_exception());
     return 0;
   }
 }
 
-}  // namespace platform
+}  // namespace gui

@@ -3,15 +3,15 @@
 // through the application's error report.
 #pragma once
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 
-namespace platform {
+namespace rtl {
 
 class Exception : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
-  std::string Message() const { return what(); }
 };
 
 // A text that is not a number.
@@ -43,4 +43,10 @@ class EZeroDivide : public EMathError {
   EZeroDivide() : EMathError("Floating point division by zero") {}
 };
 
-}  // namespace platform
+// The message of any failure, as the error report shows it: the text of a
+// standard exception (ours among them), "Unknown failure" for anything else.
+// Ex: MessageOf(std::make_exception_ptr(EOverflow())) is "Floating point
+// overflow".
+std::string MessageOf(std::exception_ptr failure);
+
+}  // namespace rtl

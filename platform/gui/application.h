@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/forms.h"
+#include "platform/gui/forms.h"
 
-namespace platform {
+namespace gui {
 
 class TApplication {
  public:
@@ -43,9 +43,6 @@ class TApplication {
   // sorts after "."; the title as caption; the stop icon and an OK button.
   void ShowException(std::wstring message) const;
 
-  // The system announced changed settings: follow the regional ones.
-  void SettingChange();
-
  private:
   void AddForm(std::unique_ptr<TForm> form);
   void Dispatch(MSG& message);
@@ -58,7 +55,7 @@ class TApplication {
 extern TApplication Application;
 
 // The title an executable's path gives: its file name up to the first ".",
-// with every character after the first in lower case.
+// with every character after the first in lower case by the system's rule.
 // Ex: "C:\\Tools\\ZOZEVA.EXE" gives "Zozeva", "my.tool.exe" gives "my".
 std::wstring TitleFromExecutablePath(std::wstring_view path);
 
@@ -74,4 +71,4 @@ void TApplication::CreateForm(Form*& reference) {
   }
 }
 
-}  // namespace platform
+}  // namespace gui

@@ -4,13 +4,13 @@
 
 #include <windows.h>
 
-namespace platform {
+namespace gui {
 
 inline constexpr UINT kDesignDpi = 96;
 
-// Scales a design length to `dpi`, rounding half away from zero.
-inline int Scale(int design_pixels, UINT dpi) {
-  return MulDiv(design_pixels, static_cast<int>(dpi), kDesignDpi);
+// Scales a length designed at 96 dpi to `dpi`, rounding half away from zero.
+inline int ScaleFrom96(int length_96, UINT dpi) {
+  return MulDiv(length_96, static_cast<int>(dpi), kDesignDpi);
 }
 
 // The dpi of the monitor a window is on, or the system's where Windows
@@ -20,4 +20,4 @@ UINT WindowDpi(HWND window);
 // The outer size of a top-level window whose client area is `client`.
 SIZE WindowSizeForClient(SIZE client, DWORD style, DWORD ex_style, UINT dpi);
 
-}  // namespace platform
+}  // namespace gui

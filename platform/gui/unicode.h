@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace gui {
 
 // The program's own texts are UTF-8; Windows takes UTF-16.
 std::wstring Utf8ToWide(std::string_view text);
 
-}  // namespace platform
+}  // namespace gui

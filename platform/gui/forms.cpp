@@ -1,11 +1,11 @@
-#include "platform/forms.h"
+#include "platform/gui/forms.h"
 
 #include <algorithm>
 
-#include "platform/application.h"
-#include "platform/dpi.h"
+#include "platform/gui/dpi.h"
+#include "platform/gui/format_settings.h"
 
-namespace platform {
+namespace gui {
 namespace {
 
 // Control IDs start above IDOK and IDCANCEL, which the dialog manager sends
@@ -24,20 +24,23 @@ void TForm::Show() {
   UpdateWindow(Handle());
 }
 
-void TForm::CreateWindows(std::wstring_view caption, SIZE client_size,
-                          const TFontDesign& font,
-                          const std::vector<Component>& components) {
-  client_size_ = client_size;
+void TForm::CreateFormWindow(std::wstring_view caption, SIZE client_size_96,
+                             const FontDesign96& font) {
+  client_size_96_ = client_size_96;
   font_design_ = font;
-  CreateHandle(nullptr, caption, 0, {});
-  int id = kFirstControlId;
-  for (const Component& component : components) {
-    const TControl* parent = component.design.parent;
-    component.control->CreateHandle(parent ? parent->Handle() : Handle(),
-                                    component.caption, id++, component.design);
-    components_.push_back(component.control);
-  }
-  StackComponents(components);
+  Design design;
+  design.caption = caption;
+  Create(design);
+}
+
+void TForm::AddComponent(TControl& control, const Design& design) {
+  const int id = kFirstControlId + static_cast<int>(components_.size());
+  control.Create(design, Handle(), id);
+  components_.push_back(&control);
+}
+
+void TForm::FinishLayout() {
+  StackComponents();
   ScaleLayout(WindowDpi(Handle()));
   CenterOnDesktop();
 }
@@ -47,26 +50,29 @@ void TForm::CreateWindows(std::wstring_view caption, SIZE client_size,
 // order. Screen readers name a field after the static control just above it
 // in z-order, so each label goes right above the field it names. Labels take
 // no focus: where they sit changes nothing for Tab.
-void TForm::StackComponents(const std::vector<Component>& components) {
-  std::vector<const Component*> stops;
-  for (const Component& component : components) {
-    if (component.tab_order != kNoTabStop) stops.push_back(&component);
+void TForm::StackComponents() {
+  std::vector<TControl*> stops;
+  for (TControl* control : components_) {
+    if (control->design().tab_order != kNoTabStop) stops.push_back(control);
   }
-  std::stable_sort(stops.begin(), stops.end(),
-                   [](auto a, auto b) { return a->tab_order < b->tab_order; });
+  std::stable_sort(stops.begin(), stops.end(), [](auto a, auto b) {
+    return a->design().tab_order < b->design().tab_order;
+  });
   const auto to_bottom = [](const TControl* control) {
     SetWindowPos(control->Handle(), HWND_BOTTOM, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   };
-  for (const Component* stop : stops) {
-    for (const Component& label : components) {
-      if (label.focus_control == stop->control) to_bottom(label.control);
+  for (const TControl* stop : stops) {
+    for (const TControl* label : components_) {
+      if (label->design().focus_control == stop) to_bottom(label);
     }
-    to_bottom(stop->control);
+    to_bottom(stop);
   }
 }
 
 void TForm::ScaleLayout(UINT dpi) {
+  // The old font stays alive until every child has the new one: a control
+  // keeps drawing with the font it was last given.
   UniqueFont previous = std::move(font_);
   font_ = CreateScaledFont(*font_design_, dpi);
   for (TControl* control : components_) {
@@ -76,7 +82,8 @@ void TForm::ScaleLayout(UINT dpi) {
   const auto style = static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE));
   const auto ex_style =
       static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_EXSTYLE));
-  const SIZE client{Scale(client_size_.cx, dpi), Scale(client_size_.cy, dpi)};
+  const SIZE client{ScaleFrom96(client_size_96_.cx, dpi),
+                    ScaleFrom96(client_size_96_.cy, dpi)};
   const SIZE size = WindowSizeForClient(client, style, ex_style, dpi);
   SetWindowPos(Handle(), nullptr, 0, 0, size.cx, size.cy,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -121,7 +128,9 @@ LRESULT TForm::WndProc(UINT message, WPARAM wparam, LPARAM lparam) {
     // Nor may anyone make a lasting default, which Enter in a field would
     // then press.
     case DM_SETDEFID: return FALSE;
-    case WM_SETTINGCHANGE: Application.SettingChange(); break;
+    // The regional settings may have changed: the decimal separator follows
+    // at once.
+    case WM_SETTINGCHANGE: GetFormatSettings(); break;
     case WM_DPICHANGED: {
       ScaleLayout(LOWORD(wparam));
       const RECT& suggested = *reinterpret_cast<const RECT*>(lparam);
@@ -132,10 +141,10 @@ LRESULT TForm::WndProc(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     }
     case WM_DESTROY:
-      if (Application.MainForm() == this) PostQuitMessage(0);
+      if (is_main_form_) PostQuitMessage(0);
       break;
   }
   return TControl::WndProc(message, wparam, lparam);
 }
 
-}  // namespace platform
+}  // namespace gui

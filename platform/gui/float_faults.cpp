@@ -1,4 +1,4 @@
-#include "platform/float_faults.h"
+#include "platform/gui/float_faults.h"
 
 #include <windows.h>
 
@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/exceptions.h"
-#include "platform/numeric_environment.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/numeric_environment.h"
 
-namespace platform {
+namespace gui {
 namespace {
 
 enum class FloatFault { kNone, kInvalidOp, kZeroDivide, kOverflow };
@@ -54,7 +54,7 @@ bool IsFloatFault(DWORD code) {
 // as invalid operations.
 FloatFault PendingFault(std::uint16_t control, std::uint16_t status) {
   const auto raised =
-      static_cast<std::uint16_t>(status & ~control & kExceptionMasks);
+      static_cast<std::uint16_t>(status & ~control & rtl::kExceptionMasks);
   if (!raised) return FloatFault::kNone;
   if (raised & kInvalidFlag) return FloatFault::kInvalidOp;
   if (raised & kZeroDivideFlag) return FloatFault::kZeroDivide;
@@ -69,7 +69,7 @@ FloatFault Quieten(Word& control, Word& status) {
   const FloatFault fault = PendingFault(static_cast<std::uint16_t>(control),
                                         static_cast<std::uint16_t>(status));
   if (fault != FloatFault::kNone) {
-    control = static_cast<Word>(control | kExceptionMasks);
+    control = static_cast<Word>(control | rtl::kExceptionMasks);
     status = static_cast<Word>(status & ~Word{kPendingBits});
   }
   return fault;
@@ -131,12 +131,12 @@ void CatchFloatFaults() {
 
 std::exception_ptr TakeFloatFault() {
   switch (recorded.exchange(FloatFault::kNone)) {
-    case FloatFault::kInvalidOp: return std::make_exception_ptr(EInvalidOp());
-    case FloatFault::kZeroDivide: return std::make_exception_ptr(EZeroDivide());
-    case FloatFault::kOverflow: return std::make_exception_ptr(EOverflow());
+    case FloatFault::kInvalidOp: return std::make_exception_ptr(rtl::EInvalidOp());
+    case FloatFault::kZeroDivide: return std::make_exception_ptr(rtl::EZeroDivide());
+    case FloatFault::kOverflow: return std::make_exception_ptr(rtl::EOverflow());
     case FloatFault::kNone: break;
   }
   return nullptr;
 }
 
-}  // namespace platform
+}  // namespace gui

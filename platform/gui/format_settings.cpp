@@ -1,10 +1,10 @@
-#include "platform/format_settings.h"
+#include "platform/gui/format_settings.h"
 
 #include <windows.h>
 
 #include <iterator>
 
-namespace platform {
+namespace gui {
 namespace {
 
 // The user's choice as the Control Panel stores it. Read first because it is
@@ -26,7 +26,7 @@ bool ReadLocale(wchar_t (&value)[8]) {
 
 }  // namespace
 
-TFormatSettings FormatSettings;
+RegionalSettings FormatSettings;
 
 void GetFormatSettings() {
   // A locale may give up to three characters; the first is the separator.
@@ -36,4 +36,4 @@ void GetFormatSettings() {
                                                            : L'.';
 }
 
-}  // namespace platform
+}  // namespace gui

@@ -1,15 +1,18 @@
-#include "platform/application.h"
+#include "platform/gui/application.h"
 
 #include <windows.h>
 
 #include <commctrl.h>
 
-#include "platform/float_faults.h"
-#include "platform/format_settings.h"
-#include "platform/numeric_environment.h"
-#include "platform/unicode.h"
+#include "platform/gui/dialogs.h"
+#include "platform/gui/float_faults.h"
+#include "platform/gui/format_settings.h"
+#include "platform/gui/unicode.h"
+#include "platform/rtl/application_texts.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/numeric_environment.h"
 
-namespace platform {
+namespace gui {
 namespace {
 
 std::wstring ExecutablePath() {
@@ -25,14 +28,12 @@ std::wstring ExecutablePath() {
   }
 }
 
-std::wstring MessageOf(std::exception_ptr failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const std::exception& exception) {
-    return Utf8ToWide(exception.what());
-  } catch (...) {
-    return L"Unknown failure";
-  }
+void LowerCaseBySystem(std::span<wchar_t> text) {
+  CharLowerBuffW(text.data(), static_cast<DWORD>(text.size()));
+}
+
+void ReportFailure(std::exception_ptr failure) noexcept {
+  Application.HandleException(failure);
 }
 
 }  // namespace
@@ -40,20 +41,17 @@ std::wstring MessageOf(std::exception_ptr failure) {
 TApplication Application;
 
 std::wstring TitleFromExecutablePath(std::wstring_view path) {
-  std::wstring_view name = path.substr(path.find_last_of(L'\\') + 1);
-  name = name.substr(0, name.find(L'.'));
-  std::wstring title(name);
-  if (title.size() > 1) {
-    CharLowerBuffW(title.data() + 1, static_cast<DWORD>(title.size() - 1));
-  }
-  return title;
+  return rtl::TitleFromExecutablePath(path, LowerCaseBySystem);
 }
 
 void TApplication::Initialize() {
-  ResetFpu();
+  rtl::ResetX87();
   CatchFloatFaults();
   GetFormatSettings();
   title_ = TitleFromExecutablePath(ExecutablePath());
+  // The layers below report through the application.
+  SetFailureHandler(ReportFailure);
+  SetMessageBoxOwner({nullptr, title_});
   // Makes the common controls of the manifest's version the ones that the
   // forms' controls are built on.
   const INITCOMMONCONTROLSEX classes{sizeof classes, ICC_STANDARD_CLASSES};
@@ -61,7 +59,11 @@ void TApplication::Initialize() {
 }
 
 void TApplication::AddForm(std::unique_ptr<TForm> form) {
-  if (!main_form_) main_form_ = form.get();
+  if (!main_form_) {
+    main_form_ = form.get();
+    main_form_->MakeMainForm();
+    SetMessageBoxOwner({main_form_->Handle(), title_});
+  }
   forms_.push_back(std::move(form));
 }
 
@@ -101,20 +103,16 @@ void TApplication::Dispatch(MSG& message) {
 }
 
 void TApplication::HandleException(std::exception_ptr failure) noexcept {
-  ResetFpu();
+  rtl::ResetX87();
   try {
-    ShowException(MessageOf(failure));
+    ShowException(Utf8ToWide(rtl::MessageOf(failure)));
   } catch (...) {
     // Nothing is left to report with.
   }
 }
 
 void TApplication::ShowException(std::wstring message) const {
-  if (!message.empty() && message.back() > L'.') message += L'.';
-  MessageBoxW(main_form_ ? main_form_->Handle() : nullptr, message.c_str(),
-              title_.c_str(), MB_OK | MB_ICONSTOP);
+  ShowErrorBox(rtl::ErrorBoxText(std::move(message)));
 }
 
-void TApplication::SettingChange() { GetFormatSettings(); }
-
-}  // namespace platform
+}  // namespace gui

@@ -1,10 +1,10 @@
-#include "platform/extended_math.h"
+#include "platform/rtl/extended_math.h"
 
 #include <cmath>
 
-#include "platform/exceptions.h"
+#include "platform/rtl/exceptions.h"
 
-namespace platform {
+namespace rtl {
 
 long double Tan(long double radians) {
   // FPTAN reduces its argument itself, but only below 2^63; above that it
@@ -30,4 +30,4 @@ std::int64_t Round(double value) {
   return rounded;
 }
 
-}  // namespace platform
+}  // namespace rtl

@@ -1,8 +1,8 @@
-#include "platform/unicode.h"
+#include "platform/gui/unicode.h"
 
 #include <windows.h>
 
-namespace platform {
+namespace gui {
 
 std::wstring Utf8ToWide(std::string_view text) {
   if (text.empty()) return {};
@@ -15,4 +15,4 @@ std::wstring Utf8ToWide(std::string_view text) {
   return wide;
 }
 
-}  // namespace platform
+}  // namespace gui

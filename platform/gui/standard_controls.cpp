@@ -1,8 +1,8 @@
-#include "platform/standard_controls.h"
+#include "platform/gui/standard_controls.h"
 
 #include <string>
 
-namespace platform {
+namespace gui {
 
 TGroupBox::TGroupBox()
     : TControl({L"TGroupBox", L"Button",
@@ -85,4 +85,4 @@ void TButton::Command(WORD notification) {
   if (notification == BN_CLICKED && OnClick) OnClick(this);
 }
 
-}  // namespace platform
+}  // namespace gui

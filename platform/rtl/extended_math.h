@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace platform {
+namespace rtl {
 
 static_assert(std::numeric_limits<long double>::digits == 64,
               "long double must be the x87 80-bit extended format");
@@ -32,4 +32,4 @@ double ToDouble(long double value);
 // Ex: Round(2.5) == 2, Round(-0.5) == 0.
 std::int64_t Round(double value);
 
-}  // namespace platform
+}  // namespace rtl

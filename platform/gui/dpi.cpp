@@ -1,6 +1,6 @@
-#include "platform/dpi.h"
+#include "platform/gui/dpi.h"
 
-namespace platform {
+namespace gui {
 namespace {
 
 // Windows 10's functions, looked up at run time so that older Windows still
@@ -42,4 +42,4 @@ SIZE WindowSizeForClient(SIZE client, DWORD style, DWORD ex_style, UINT dpi) {
   return {rect.right - rect.left, rect.bottom - rect.top};
 }
 
-}  // namespace platform
+}  // namespace gui

@@ -5,11 +5,12 @@
 // control's own name ("TEdit" on top of "Edit"), and every message of every
 // control passes through one window procedure. That procedure is the one
 // place where failures stop: no C++ exception crosses into Windows' frames;
-// each goes to the application's error report instead.
+// each goes to the failure handler that the application installs instead.
 #pragma once
 
 #include <windows.h>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,19 +18,27 @@
 #include <string_view>
 #include <type_traits>
 
-namespace platform {
+namespace gui {
 
 class TObject {
  public:
   virtual ~TObject() = default;
 };
 
-using TNotifyEvent = std::function<void(TObject* sender)>;
+using NotifyEvent = std::function<void(TObject* sender)>;
 // Key may be replaced; the null character swallows the keystroke.
-using TKeyPressEvent = std::function<void(TObject* sender, wchar_t& key)>;
+using KeyPressEvent = std::function<void(TObject* sender, wchar_t& key)>;
+
+inline constexpr int kNoTabStop = -1;
+
+// What becomes of a failure that escapes a control's event handler. The
+// application installs its error report here; until then such a failure is
+// dropped, as nothing could show it.
+using FailureHandler = void (*)(std::exception_ptr failure) noexcept;
+void SetFailureHandler(FailureHandler handler);
 
 // Geometry as designed at 96 dpi, relative to the parent's client area.
-struct TBounds {
+struct Bounds96 {
   int left;
   int top;
   int width;
@@ -38,9 +47,9 @@ struct TBounds {
 
 // A font as designed at 96 dpi; a negative height is the character height
 // in pixels. Default character set, window-text colour, no style.
-struct TFontDesign {
+struct FontDesign96 {
   std::wstring_view name;
-  int height;
+  int height_96;
 };
 
 struct FontDeleter {
@@ -49,11 +58,11 @@ struct FontDeleter {
 using UniqueFont = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
 
 // The font of `design` at `dpi`.
-UniqueFont CreateScaledFont(const TFontDesign& design, UINT dpi);
+UniqueFont CreateScaledFont(const FontDesign96& design, UINT dpi);
 
 // A component's window class: `name` on top of the system class `base`
 // (nullptr for a class of our own), with the styles its windows start with.
-struct TWindowClass {
+struct WindowClass {
   const wchar_t* name;
   const wchar_t* base;
   DWORD style;
@@ -73,28 +82,33 @@ class TControl : public TObject {
   std::wstring Text() const;
   void SetText(std::wstring_view text);
 
-  TNotifyEvent OnClick;
-  TKeyPressEvent OnKeyPress;
+  NotifyEvent OnClick;
+  KeyPressEvent OnKeyPress;
 
-  // The design: where the control sits (parent null: on the form), at 96
-  // dpi, and its own font (none: its parent's).
+  // Everything a control is created from, as a form's layout gives it: its
+  // parent (null: the form itself), where it sits at 96 dpi, its caption,
+  // its own font (none: its parent's), its place in the tab order, and for a
+  // label the field it names.
   struct Design {
     TControl* parent = nullptr;
-    TBounds bounds{};
-    std::optional<TFontDesign> font;
+    Bounds96 bounds_96{};
+    std::wstring_view caption;
+    std::optional<FontDesign96> font;
+    int tab_order = kNoTabStop;
+    const TControl* focus_control = nullptr;
   };
   const Design& design() const { return design_; }
 
-  // Creates the window with the design's parent, then lays it out.
-  void CreateHandle(HWND parent, std::wstring_view text, int id,
-                    const Design& design);
+  // Creates the window as `design` says, as child `id` of the parent's (of
+  // `form` for a control without a parent; a form has none of either).
+  void Create(const Design& design, HWND form = nullptr, int id = 0);
   // Places the control and sets its font for `dpi`; `parent_font` is the
   // font it takes when it has none of its own.
   void ApplyLayout(UINT dpi, HFONT parent_font);
   HFONT Font() const;
 
  protected:
-  explicit TControl(const TWindowClass& window_class);
+  explicit TControl(const WindowClass& window_class);
 
   virtual LRESULT WndProc(UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT DefaultHandler(UINT message, WPARAM wparam, LPARAM lparam);
@@ -111,11 +125,11 @@ class TControl : public TObject {
   static LRESULT CALLBACK WindowProcedure(HWND window, UINT message,
                                           WPARAM wparam, LPARAM lparam);
 
-  TWindowClass window_class_;
+  WindowClass window_class_;
   WNDPROC base_procedure_ = nullptr;
   HWND handle_ = nullptr;
   Design design_;
   UniqueFont own_font_;
 };
 
-}  // namespace platform
+}  // namespace gui

@@ -1,9 +1,9 @@
 // The standard controls a form is made of.
 #pragma once
 
-#include "platform/controls.h"
+#include "platform/gui/controls.h"
 
-namespace platform {
+namespace gui {
 
 // A titled frame around a group of controls, which are its child windows.
 class TGroupBox : public TControl {
@@ -51,4 +51,4 @@ class TButton : public TControl {
   void Command(WORD notification) override;
 };
 
-}  // namespace platform
+}  // namespace gui

@@ -25,7 +25,7 @@
 
 #include <exception>
 
-namespace platform {
+namespace gui {
 
 // Quietens and records the x87 faults of the calling thread, the one that
 // runs the message loop, from now on.
@@ -35,4 +35,4 @@ void CatchFloatFaults();
 // EInvalidOp, EZeroDivide or EOverflow. When several came, the first one.
 std::exception_ptr TakeFloatFault();
 
-}  // namespace platform
+}  // namespace gui

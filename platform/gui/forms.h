@@ -1,0 +1,126 @@
+// Forms: top-level windows whose layout is data, the way a form file holds
+// it: one table of components with their geometry, captions, tab order and
+// events.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/gui/controls.h"
+#include "platform/gui/standard_controls.h"
+
+namespace gui {
+
+// A component of a form of class Form: a member of one of the control types.
+template <class Form>
+using ComponentField = std::variant<TGroupBox Form::*, TLabel Form::*,
+                                    TEdit Form::*, TButton Form::*>;
+
+// One row of a layout: everything its control is created from. The parent
+// is a frame of the form (nullptr: the form itself) and comes before its
+// children. Each event has its own column.
+template <class Form>
+struct ComponentRow {
+  ComponentField<Form> control;
+  TGroupBox Form::*parent = nullptr;
+  Bounds96 bounds_96;
+  std::wstring_view caption;
+  int tab_order = kNoTabStop;
+  // For a label: the field it names. Screen readers name a field after the
+  // label just above it in z-order, so the label is stacked there.
+  TEdit Form::*focus_control = nullptr;
+  const FontDesign96* font = nullptr;  // nullptr: the parent's font
+  void (Form::*on_click)(TObject* sender) = nullptr;
+  void (Form::*on_key_press)(TObject* sender, wchar_t& key) = nullptr;
+};
+
+template <class Form>
+struct FormLayout {
+  std::wstring_view caption;
+  SIZE client_size_96;
+  FontDesign96 font;
+  std::span<const ComponentRow<Form>> components;
+};
+
+// A top-level window with a fixed frame, a system menu, a close and a
+// minimise button (no maximise), in the button-face colour, centred on the
+// desktop when it is first laid out. Keyboard focus moves in tab order; it
+// starts on the first control in that order, and comes back to the control
+// that had it whenever the form is activated again. No control is a default
+// or cancel button: Enter presses a button only while it has the focus, and
+// Enter and Escape elsewhere press nothing.
+class TForm : public TControl {
+ public:
+  void Show();
+
+ protected:
+  // `class_name` names the form's window class, as the form's own class.
+  explicit TForm(const wchar_t* class_name);
+
+  // Creates the form's window and its components' from `layout`, row by
+  // row, binding their events to this form's handlers.
+  template <class Form>
+  void LoadLayout(const FormLayout<Form>& layout);
+
+  LRESULT WndProc(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+ private:
+  friend class TApplication;
+
+  // Closing the main form ends the program; the application says which
+  // form that is.
+  void MakeMainForm() { is_main_form_ = true; }
+
+  void CreateFormWindow(std::wstring_view caption, SIZE client_size_96,
+                        const FontDesign96& font);
+  void AddComponent(TControl& control, const Design& design);
+  // Stacks, scales and centres what the layout made.
+  void FinishLayout();
+  void StackComponents();
+  void ScaleLayout(UINT dpi);
+  void CenterOnDesktop();
+
+  std::vector<TControl*> components_;
+  SIZE client_size_96_{};
+  std::optional<FontDesign96> font_design_;
+  UniqueFont font_;
+  HWND focused_ = nullptr;
+  bool is_main_form_ = false;
+};
+
+template <class Form>
+void TForm::LoadLayout(const FormLayout<Form>& layout) {
+  Form& form = static_cast<Form&>(*this);
+  CreateFormWindow(layout.caption, layout.client_size_96, layout.font);
+  for (const ComponentRow<Form>& row : layout.components) {
+    TControl& control =
+        std::visit([&form](auto field) -> TControl& { return form.*field; },
+                   row.control);
+    if (row.on_click) {
+      control.OnClick = [&form, handler = row.on_click](TObject* sender) {
+        (form.*handler)(sender);
+      };
+    }
+    if (row.on_key_press) {
+      control.OnKeyPress = [&form, handler = row.on_key_press](
+                               TObject* sender, wchar_t& key) {
+        (form.*handler)(sender, key);
+      };
+    }
+    AddComponent(control,
+                 {.parent = row.parent ? &(form.*row.parent) : nullptr,
+                  .bounds_96 = row.bounds_96,
+                  .caption = row.caption,
+                  .font = row.font ? std::optional(*row.font) : std::nullopt,
+                  .tab_order = row.tab_order,
+                  .focus_control = row.focus_control
+                                       ? &(form.*row.focus_control)
+                                       : nullptr});
+  }
+  FinishLayout();
+}
+
+}  // namespace gui
