@@ -80,10 +80,9 @@ Outcome Calculate(const FieldTexts<Char>& fields, Char decimal_separator) {
   const Extended divisor = Extended{k1} - k2;
   const double x = rtl::ToDouble(
       (Extended{k1} * a.x - Extended{k2} * b.x + b.z - a.z) / divisor);
-  const double z =
-      rtl::ToDouble((Extended{k1} * k2 * (Extended{a.x} - b.x) +
-                          Extended{k1} * b.z - Extended{k2} * a.z) /
-                         divisor);
+  const double z = rtl::ToDouble((Extended{k1} * k2 * (Extended{a.x} - b.x) +
+                                  Extended{k1} * b.z - Extended{k2} * a.z) /
+                                 divisor);
   const std::int64_t rounded_x = rtl::Round(x);
   const std::int64_t rounded_z = rtl::Round(z);
   return {Outcome::Kind::kPoint, PointText(rounded_x, rounded_z)};

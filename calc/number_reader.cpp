@@ -139,8 +139,8 @@ class DigitRun {
 // The 32-bit run-time library takes from_chars' fast path on the x87 unit;
 // at double precision its one product rounds once, as that path assumes.
 constexpr std::uint16_t kConversionControlWord =
-    (rtl::kDefaultX87ControlWord & ~rtl::kPrecisionMask) |
-    rtl::kPrecision53 | rtl::kExceptionMasks;
+    (rtl::kDefaultX87ControlWord & ~rtl::kPrecisionMask) | rtl::kPrecision53 |
+    rtl::kExceptionMasks;
 
 // Converts with the library's correctly rounded std::from_chars, from a copy
 // that holds at most kSignificantDigits digits, a sticky digit and an

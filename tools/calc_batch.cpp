@@ -112,7 +112,7 @@ void CalculateLine(std::string_view line, std::vector<std::string>& fields,
 }
 
 void ReadNumberLine(std::string_view line, std::vector<std::string>& fields,
-              std::string& out) {
+                    std::string& out) {
   if (!SplitFields(line, fields)) {
     out += "bad-case\n";
     return;

@@ -15,7 +15,8 @@ namespace {
 using Layout = gui::FormLayout<TMainForm>;
 using F = TMainForm;
 
-constexpr gui::FontDesign96 kResultFont{.name = L"MS Sans Serif", .height_96 = -19};
+constexpr gui::FontDesign96 kResultFont{.name = L"MS Sans Serif",
+                                        .height_96 = -19};
 
 // clang-format off
 const gui::ComponentRow<TMainForm> kComponents[] = {
@@ -49,11 +50,11 @@ const Layout kLayout{
 
 TMainForm::TMainForm() : TForm(L"TMainForm") { LoadLayout(kLayout); }
 
-void TMainForm::EditX1KeyPress(gui::TObject* /*Sender*/, wchar_t& Key) {
+void TMainForm::EditX1KeyPress(gui::Component* /*Sender*/, wchar_t& Key) {
   Key = calc::FilterKeystroke(Key);
 }
 
-void TMainForm::CalcButtonClick(gui::TObject* /*Sender*/) {
+void TMainForm::CalcButtonClick(gui::Component* /*Sender*/) {
   const std::wstring texts[] = {EditX1.Text(), EditZ1.Text(), EditF1.Text(),
                                 EditX2.Text(), EditZ2.Text(), EditF2.Text()};
   const calc::FieldTexts<wchar_t> fields{texts[0], texts[1], texts[2],

@@ -26,11 +26,11 @@ class TMainForm : public gui::TForm {
   gui::TLabel ResultLabel;
 
   // Every entry field's OnKeyPress: lets through only what may make a number.
-  void EditX1KeyPress(gui::TObject* Sender, wchar_t& Key);
+  void EditX1KeyPress(gui::Component* Sender, wchar_t& Key);
   // Calculates from the six fields; shows the point in the result line, or a
   // refusal in the information box. Arithmetic failures are left to the
   // application's error report.
-  void CalcButtonClick(gui::TObject* Sender);
+  void CalcButtonClick(gui::Component* Sender);
 };
 
 extern TMainForm* MainForm;

@@ -90,7 +90,7 @@ void TApplication::Dispatch(MSG& message) {
   // The dialog manager gives our forms Tab, Shift+Tab and Enter on a
   // focused button.
   const HWND form = GetAncestor(message.hwnd, GA_ROOT);
-  if (!form || !TControl::FromHandle(form) ||
+  if (!form || !Control::FromHandle(form) ||
       !IsDialogMessageW(form, &message)) {
     TranslateMessage(&message);
     DispatchMessageW(&message);

@@ -15,13 +15,13 @@ namespace {
 // window's WM_GETMINMAXINFO even before WM_NCCREATE, whose create parameters
 // could carry `this`; so it is handed over here, for every message from the
 // first.
-thread_local TControl* creating = nullptr;
+thread_local Control* creating = nullptr;
 
 FailureHandler failure_handler = nullptr;
 
 [[noreturn]] void RaiseLastOSError(const char* what) {
   throw rtl::Exception(std::string(what) + " failed (system error " +
-                  std::to_string(GetLastError()) + ")");
+                       std::to_string(GetLastError()) + ")");
 }
 
 // Registers a window class once, and returns the procedure of the class it
@@ -74,23 +74,23 @@ UniqueFont CreateScaledFont(const FontDesign96& design, UINT dpi) {
   return UniqueFont(CreateFontIndirectW(&font));
 }
 
-TControl::TControl(const WindowClass& window_class)
+Control::Control(const WindowClass& window_class)
     : window_class_(window_class) {}
 
-TControl::~TControl() {
+Control::~Control() {
   if (handle_) DestroyWindow(handle_);
 }
 
-TControl* TControl::FromHandle(HWND window) {
-  // Only our own windows carry a TControl in their user data.
+Control* Control::FromHandle(HWND window) {
+  // Only our own windows carry a Control in their user data.
   if (!window || reinterpret_cast<WNDPROC>(GetWindowLongPtrW(
                      window, GWLP_WNDPROC)) != &WindowProcedure) {
     return nullptr;
   }
-  return reinterpret_cast<TControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  return reinterpret_cast<Control*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
-std::wstring TControl::Text() const {
+std::wstring Control::Text() const {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(handle_)),
                     L'\0');
   const int copied =
@@ -99,16 +99,16 @@ std::wstring TControl::Text() const {
   return text;
 }
 
-void TControl::SetText(std::wstring_view text) {
+void Control::SetText(std::wstring_view text) {
   SetWindowTextW(handle_, std::wstring(text).c_str());
   TextChanged();
 }
 
-HFONT TControl::Font() const {
+HFONT Control::Font() const {
   return reinterpret_cast<HFONT>(SendMessageW(handle_, WM_GETFONT, 0, 0));
 }
 
-void TControl::Create(const Design& design, HWND form, int id) {
+void Control::Create(const Design& design, HWND form, int id) {
   design_ = design;
   const HWND parent = design.parent ? design.parent->Handle() : form;
   base_procedure_ = RegisterWindowClass(window_class_, &WindowProcedure);
@@ -116,16 +116,16 @@ void TControl::Create(const Design& design, HWND form, int id) {
   const auto menu_or_id =
       parent ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)) : nullptr;
   creating = this;
-  const HWND window = CreateWindowExW(
-      window_class_.ex_style, window_class_.name,
-      std::wstring(design.caption).c_str(), style, 0, 0, 0, 0, parent,
-      menu_or_id, GetModuleHandleW(nullptr), nullptr);
+  const HWND window =
+      CreateWindowExW(window_class_.ex_style, window_class_.name,
+                      std::wstring(design.caption).c_str(), style, 0, 0, 0, 0,
+                      parent, menu_or_id, GetModuleHandleW(nullptr), nullptr);
   creating = nullptr;
   if (!window) RaiseLastOSError("CreateWindowExW");
   HandleCreated();
 }
 
-void TControl::ApplyLayout(UINT dpi, HFONT parent_font) {
+void Control::ApplyLayout(UINT dpi, HFONT parent_font) {
   HFONT font = parent_font;
   // The old font stays alive until the control has taken the new one: a
   // control keeps drawing with the font it was last given.
@@ -142,11 +142,11 @@ void TControl::ApplyLayout(UINT dpi, HFONT parent_font) {
   AdjustBounds();
 }
 
-LRESULT TControl::DefaultHandler(UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT Control::DefaultHandler(UINT message, WPARAM wparam, LPARAM lparam) {
   return CallWindowProcW(base_procedure_, handle_, message, wparam, lparam);
 }
 
-LRESULT TControl::WndProc(UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT Control::WndProc(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_CHAR:
       if (OnKeyPress) {
@@ -168,7 +168,7 @@ LRESULT TControl::WndProc(UINT message, WPARAM wparam, LPARAM lparam) {
       // The command must carry the control's own ID: the dialog manager's
       // IDOK and IDCANCEL (Enter and Escape where no button is the default)
       // may name the focused control, and mean no event of it.
-      if (TControl* control = FromHandle(reinterpret_cast<HWND>(lparam));
+      if (Control* control = FromHandle(reinterpret_cast<HWND>(lparam));
           control && LOWORD(wparam) == GetDlgCtrlID(control->Handle())) {
         control->Command(HIWORD(wparam));
         return 0;
@@ -184,10 +184,10 @@ LRESULT TControl::WndProc(UINT message, WPARAM wparam, LPARAM lparam) {
   return DefaultHandler(message, wparam, lparam);
 }
 
-LRESULT CALLBACK TControl::WindowProcedure(HWND window, UINT message,
-                                           WPARAM wparam, LPARAM lparam) {
-  TControl* control =
-      reinterpret_cast<TControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+LRESULT CALLBACK Control::WindowProcedure(HWND window, UINT message,
+                                          WPARAM wparam, LPARAM lparam) {
+  Control* control =
+      reinterpret_cast<Control*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (!control && creating) {
     control = std::exchange(creating, nullptr);
     control->handle_ = window;

@@ -20,14 +20,14 @@
 
 namespace gui {
 
-class TObject {
+class Component {
  public:
-  virtual ~TObject() = default;
+  virtual ~Component() = default;
 };
 
-using NotifyEvent = std::function<void(TObject* sender)>;
+using NotifyEvent = std::function<void(Component* sender)>;
 // Key may be replaced; the null character swallows the keystroke.
-using KeyPressEvent = std::function<void(TObject* sender, wchar_t& key)>;
+using KeyPressEvent = std::function<void(Component* sender, wchar_t& key)>;
 
 inline constexpr int kNoTabStop = -1;
 
@@ -69,14 +69,14 @@ struct WindowClass {
   DWORD ex_style;
 };
 
-class TControl : public TObject {
+class Control : public Component {
  public:
-  TControl(const TControl&) = delete;
-  TControl& operator=(const TControl&) = delete;
-  ~TControl() override;
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+  ~Control() override;
 
   HWND Handle() const { return handle_; }
-  static TControl* FromHandle(HWND window);
+  static Control* FromHandle(HWND window);
 
   // The caption of a label, frame, button or form; the text of an edit.
   std::wstring Text() const;
@@ -90,12 +90,12 @@ class TControl : public TObject {
   // its own font (none: its parent's), its place in the tab order, and for a
   // label the field it names.
   struct Design {
-    TControl* parent = nullptr;
+    Control* parent = nullptr;
     Bounds96 bounds_96{};
     std::wstring_view caption;
     std::optional<FontDesign96> font;
     int tab_order = kNoTabStop;
-    const TControl* focus_control = nullptr;
+    const Control* focus_control = nullptr;
   };
   const Design& design() const { return design_; }
 
@@ -108,7 +108,7 @@ class TControl : public TObject {
   HFONT Font() const;
 
  protected:
-  explicit TControl(const WindowClass& window_class);
+  explicit Control(const WindowClass& window_class);
 
   virtual LRESULT WndProc(UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT DefaultHandler(UINT message, WPARAM wparam, LPARAM lparam);

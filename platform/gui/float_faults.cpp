@@ -131,9 +131,12 @@ void CatchFloatFaults() {
 
 std::exception_ptr TakeFloatFault() {
   switch (recorded.exchange(FloatFault::kNone)) {
-    case FloatFault::kInvalidOp: return std::make_exception_ptr(rtl::EInvalidOp());
-    case FloatFault::kZeroDivide: return std::make_exception_ptr(rtl::EZeroDivide());
-    case FloatFault::kOverflow: return std::make_exception_ptr(rtl::EOverflow());
+    case FloatFault::kInvalidOp:
+      return std::make_exception_ptr(rtl::EInvalidOp());
+    case FloatFault::kZeroDivide:
+      return std::make_exception_ptr(rtl::EZeroDivide());
+    case FloatFault::kOverflow:
+      return std::make_exception_ptr(rtl::EOverflow());
     case FloatFault::kNone: break;
   }
   return nullptr;

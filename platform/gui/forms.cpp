@@ -15,9 +15,9 @@ constexpr int kFirstControlId = 100;
 }  // namespace
 
 TForm::TForm(const wchar_t* class_name)
-    : TControl({class_name, nullptr,
-                WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
-                0}) {}
+    : Control({class_name, nullptr,
+               WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, 0}) {
+}
 
 void TForm::Show() {
   ShowWindow(Handle(), SW_SHOWNORMAL);
@@ -33,7 +33,7 @@ void TForm::CreateFormWindow(std::wstring_view caption, SIZE client_size_96,
   Create(design);
 }
 
-void TForm::AddComponent(TControl& control, const Design& design) {
+void TForm::AddComponent(Control& control, const Design& design) {
   const int id = kFirstControlId + static_cast<int>(components_.size());
   control.Create(design, Handle(), id);
   components_.push_back(&control);
@@ -51,19 +51,19 @@ void TForm::FinishLayout() {
 // in z-order, so each label goes right above the field it names. Labels take
 // no focus: where they sit changes nothing for Tab.
 void TForm::StackComponents() {
-  std::vector<TControl*> stops;
-  for (TControl* control : components_) {
+  std::vector<Control*> stops;
+  for (Control* control : components_) {
     if (control->design().tab_order != kNoTabStop) stops.push_back(control);
   }
   std::stable_sort(stops.begin(), stops.end(), [](auto a, auto b) {
     return a->design().tab_order < b->design().tab_order;
   });
-  const auto to_bottom = [](const TControl* control) {
+  const auto to_bottom = [](const Control* control) {
     SetWindowPos(control->Handle(), HWND_BOTTOM, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   };
-  for (const TControl* stop : stops) {
-    for (const TControl* label : components_) {
+  for (const Control* stop : stops) {
+    for (const Control* label : components_) {
       if (label->design().focus_control == stop) to_bottom(label);
     }
     to_bottom(stop);
@@ -75,8 +75,8 @@ void TForm::ScaleLayout(UINT dpi) {
   // keeps drawing with the font it was last given.
   UniqueFont previous = std::move(font_);
   font_ = CreateScaledFont(*font_design_, dpi);
-  for (TControl* control : components_) {
-    const TControl* parent = control->design().parent;
+  for (Control* control : components_) {
+    const Control* parent = control->design().parent;
     control->ApplyLayout(dpi, parent ? parent->Font() : font_.get());
   }
   const auto style = static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE));
@@ -144,7 +144,7 @@ LRESULT TForm::WndProc(UINT message, WPARAM wparam, LPARAM lparam) {
       if (is_main_form_) PostQuitMessage(0);
       break;
   }
-  return TControl::WndProc(message, wparam, lparam);
+  return Control::WndProc(message, wparam, lparam);
 }
 
 }  // namespace gui

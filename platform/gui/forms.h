@@ -33,8 +33,8 @@ struct ComponentRow {
   // label just above it in z-order, so the label is stacked there.
   TEdit Form::*focus_control = nullptr;
   const FontDesign96* font = nullptr;  // nullptr: the parent's font
-  void (Form::*on_click)(TObject* sender) = nullptr;
-  void (Form::*on_key_press)(TObject* sender, wchar_t& key) = nullptr;
+  void (Form::*on_click)(Component* sender) = nullptr;
+  void (Form::*on_key_press)(Component* sender, wchar_t& key) = nullptr;
 };
 
 template <class Form>
@@ -52,7 +52,7 @@ struct FormLayout {
 // that had it whenever the form is activated again. No control is a default
 // or cancel button: Enter presses a button only while it has the focus, and
 // Enter and Escape elsewhere press nothing.
-class TForm : public TControl {
+class TForm : public Control {
  public:
   void Show();
 
@@ -76,14 +76,14 @@ class TForm : public TControl {
 
   void CreateFormWindow(std::wstring_view caption, SIZE client_size_96,
                         const FontDesign96& font);
-  void AddComponent(TControl& control, const Design& design);
+  void AddComponent(Control& control, const Design& design);
   // Stacks, scales and centres what the layout made.
   void FinishLayout();
   void StackComponents();
   void ScaleLayout(UINT dpi);
   void CenterOnDesktop();
 
-  std::vector<TControl*> components_;
+  std::vector<Control*> components_;
   SIZE client_size_96_{};
   std::optional<FontDesign96> font_design_;
   UniqueFont font_;
@@ -96,29 +96,28 @@ void TForm::LoadLayout(const FormLayout<Form>& layout) {
   Form& form = static_cast<Form&>(*this);
   CreateFormWindow(layout.caption, layout.client_size_96, layout.font);
   for (const ComponentRow<Form>& row : layout.components) {
-    TControl& control =
-        std::visit([&form](auto field) -> TControl& { return form.*field; },
-                   row.control);
+    Control& control = std::visit(
+        [&form](auto field) -> Control& { return form.*field; }, row.control);
     if (row.on_click) {
-      control.OnClick = [&form, handler = row.on_click](TObject* sender) {
+      control.OnClick = [&form, handler = row.on_click](Component* sender) {
         (form.*handler)(sender);
       };
     }
     if (row.on_key_press) {
       control.OnKeyPress = [&form, handler = row.on_key_press](
-                               TObject* sender, wchar_t& key) {
+                               Component* sender, wchar_t& key) {
         (form.*handler)(sender, key);
       };
     }
-    AddComponent(control,
-                 {.parent = row.parent ? &(form.*row.parent) : nullptr,
-                  .bounds_96 = row.bounds_96,
-                  .caption = row.caption,
-                  .font = row.font ? std::optional(*row.font) : std::nullopt,
-                  .tab_order = row.tab_order,
-                  .focus_control = row.focus_control
-                                       ? &(form.*row.focus_control)
-                                       : nullptr});
+    AddComponent(
+        control,
+        {.parent = row.parent ? &(form.*row.parent) : nullptr,
+         .bounds_96 = row.bounds_96,
+         .caption = row.caption,
+         .font = row.font ? std::optional(*row.font) : std::nullopt,
+         .tab_order = row.tab_order,
+         .focus_control =
+             row.focus_control ? &(form.*row.focus_control) : nullptr});
   }
   FinishLayout();
 }

@@ -5,10 +5,10 @@
 namespace gui {
 
 TGroupBox::TGroupBox()
-    : TControl({L"TGroupBox", L"Button",
-                WS_VISIBLE | WS_CLIPCHILDREN | BS_GROUPBOX,
-                // Tab moves on into the controls inside.
-                WS_EX_CONTROLPARENT}) {}
+    : Control({L"TGroupBox", L"Button",
+               WS_VISIBLE | WS_CLIPCHILDREN | BS_GROUPBOX,
+               // Tab moves on into the controls inside.
+               WS_EX_CONTROLPARENT}) {}
 
 LRESULT TGroupBox::WndProc(UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_ERASEBKGND) {
@@ -20,12 +20,12 @@ LRESULT TGroupBox::WndProc(UINT message, WPARAM wparam, LPARAM lparam) {
              GetSysColorBrush(COLOR_BTNFACE));
     return 1;
   }
-  return TControl::WndProc(message, wparam, lparam);
+  return Control::WndProc(message, wparam, lparam);
 }
 
 TLabel::TLabel()
-    : TControl({L"TLabel", L"Static",
-                WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0}) {}
+    : Control({L"TLabel", L"Static",
+               WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0}) {}
 
 void TLabel::TextChanged() {
   sized_to_text_ = true;
@@ -47,8 +47,8 @@ void TLabel::AdjustBounds() {
 }
 
 TEdit::TEdit()
-    : TControl({L"TEdit", L"Edit", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
-                WS_EX_CLIENTEDGE}) {}
+    : Control({L"TEdit", L"Edit", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
+               WS_EX_CLIENTEDGE}) {}
 
 void TEdit::HandleCreated() {
   // Without this a single-line edit stops at 32,767 characters.
@@ -56,8 +56,8 @@ void TEdit::HandleCreated() {
 }
 
 TButton::TButton()
-    : TControl({L"TButton", L"Button", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                0}) {}
+    : Control({L"TButton", L"Button", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+               0}) {}
 
 LRESULT TButton::WndProc(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
@@ -73,12 +73,12 @@ LRESULT TButton::WndProc(UINT message, WPARAM wparam, LPARAM lparam) {
     }
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
-      const LRESULT result = TControl::WndProc(message, wparam, lparam);
+      const LRESULT result = Control::WndProc(message, wparam, lparam);
       SendMessageW(Handle(), BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
       return result;
     }
   }
-  return TControl::WndProc(message, wparam, lparam);
+  return Control::WndProc(message, wparam, lparam);
 }
 
 void TButton::Command(WORD notification) {

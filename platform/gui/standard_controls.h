@@ -6,7 +6,7 @@
 namespace gui {
 
 // A titled frame around a group of controls, which are its child windows.
-class TGroupBox : public TControl {
+class TGroupBox : public Control {
  public:
   TGroupBox();
 
@@ -18,7 +18,7 @@ class TGroupBox : public TControl {
 // off. It keeps its designed size, which fits its designed caption, until
 // the caption changes; from then on it sizes itself to its caption, growing
 // to the right.
-class TLabel : public TControl {
+class TLabel : public Control {
  public:
   TLabel();
 
@@ -31,7 +31,7 @@ class TLabel : public TControl {
 };
 
 // A single-line entry field with no length limit.
-class TEdit : public TControl {
+class TEdit : public Control {
  public:
   TEdit();
 
@@ -42,7 +42,7 @@ class TEdit : public TControl {
 // A push button; OnClick runs on a click, on Space, or on Enter while it has
 // the focus. It is drawn as the default button exactly while it has the
 // focus, however the focus came to it.
-class TButton : public TControl {
+class TButton : public Control {
  public:
   TButton();
 

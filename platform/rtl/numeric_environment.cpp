@@ -20,11 +20,14 @@ void ResetX87() noexcept {
 
 ScopedX87ControlWord::ScopedX87ControlWord(std::uint16_t control_word) noexcept
     : saved_(GetX87ControlWord()) {
+  // A flag left pending by the caller would trap on the next x87
+  // instruction once an unmasked word is loaded, so the flags go first.
   asm volatile("fnclex" : : : "memory");
   SetX87ControlWord(control_word);
 }
 
 ScopedX87ControlWord::~ScopedX87ControlWord() {
+  // The span raised flags under its masks; the caller's word may unmask them.
   asm volatile("fnclex" : : : "memory");
   SetX87ControlWord(saved_);
 }

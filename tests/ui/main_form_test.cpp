@@ -78,6 +78,11 @@ class MainFormTest : public testing::Test {
   }
 
   void SetUp() override { SetFields({L"0", L"0", L"0", L"0", L"0", L"0"}); }
+  // A test may set the separator; the next one starts from the user's.
+  void TearDown() override { gui::FormatSettings = saved_settings_; }
+
+ private:
+  const gui::RegionalSettings saved_settings_ = gui::FormatSettings;
 };
 
 // A design length at `dpi`: to the nearest pixel, halves away from zero.
@@ -105,7 +110,7 @@ class NewFormTest : public testing::Test {
   void ExpectLaidOutAt(int dpi) {
     const struct {
       const char* name;
-      gui::TControl& control;
+      gui::Control& control;
       HWND parent;
       const wchar_t* window_class;
       gui::Bounds96 design;  // in the parent's client area, at 96 dpi
