@@ -135,38 +135,36 @@ void ReadNumberLine(std::string_view line, std::vector<std::string>& fields,
 // this size.
 constexpr std::size_t kBlock = 1 << 16;
 
-// Reads what standard input holds now, up to `size` bytes, waiting only while
-// it holds nothing: a pipe gives what its writer has sent so far. 0 at the end
-// of input, -1 on an error.
-long ReadAvailable(char* buffer, std::size_t size) {
-#ifdef _WIN32
-  const std::size_t most = INT_MAX;
-  return _read(_fileno(stdin), buffer,
-               static_cast<unsigned>(std::min(size, most)));
-#else
-  ssize_t got;
-  do {
-    got = read(STDIN_FILENO, buffer, size);
-  } while (got < 0 && errno == EINTR);
-  return got;
-#endif
-}
+enum class Direction { kRead, kWrite };
 
-// Writes some of `size` bytes to standard output: how many, or -1 on an
-// error. Straight to the descriptor: through the C library's stream, a block
-// written and flushed at every read made a million cases take a third longer
-// under Wine.
-long WriteSome(const char* data, std::size_t size) {
+// One read from standard input or one write to standard output, of up to
+// `size` bytes: how many it moved, 0 at the end of input, -1 on an error. A
+// read waits only while the input holds nothing: a pipe gives what its writer
+// has sent so far. Writes go straight to the descriptor: through the C
+// library's stream, a block written and flushed at every read made a million
+// cases take a third longer under Wine.
+template <Direction kDirection, class Data>
+long Transfer(Data* data, std::size_t size) {
+  constexpr bool kWrite = kDirection == Direction::kWrite;
+  constexpr int kDescriptor = kWrite ? 1 : 0;  // standard output, input
 #ifdef _WIN32
-  const std::size_t most = INT_MAX;
-  return _write(_fileno(stdout), data,
-                static_cast<unsigned>(std::min(size, most)));
+  const auto count =
+      static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX));
+  if constexpr (kWrite) {
+    return _write(kDescriptor, data, count);
+  } else {
+    return _read(kDescriptor, data, count);
+  }
 #else
-  ssize_t wrote;
+  ssize_t moved;
   do {
-    wrote = write(STDOUT_FILENO, data, size);
-  } while (wrote < 0 && errno == EINTR);
-  return wrote;
+    if constexpr (kWrite) {
+      moved = write(kDescriptor, data, size);
+    } else {
+      moved = read(kDescriptor, data, size);
+    }
+  } while (moved < 0 && errno == EINTR);
+  return moved;
 #endif
 }
 
@@ -194,8 +192,8 @@ class LineReader {
       }
       MakeRoom();
       if (!before_wait()) return std::nullopt;
-      const long got =
-          ReadAvailable(buffer_.data() + end_, buffer_.size() - end_);
+      const long got = Transfer<Direction::kRead>(buffer_.data() + end_,
+                                                  buffer_.size() - end_);
       if (got > 0) {
         end_ += static_cast<std::size_t>(got);
       } else {
@@ -237,7 +235,8 @@ class LineReader {
 // Writes out the results gathered so far; false if standard output failed.
 bool WriteOut(std::string& output) {
   for (std::size_t done = 0; done < output.size();) {
-    const long wrote = WriteSome(output.data() + done, output.size() - done);
+    const long wrote =
+        Transfer<Direction::kWrite>(output.data() + done, output.size() - done);
     if (wrote <= 0) return false;
     done += static_cast<std::size_t>(wrote);
   }
