@@ -622,7 +622,7 @@ class WindowTest(unittest.TestCase):
         # Its own font has characters 19 pixels high at 96 dpi; the form's
         # would make a line of about 13. (Above 96 dpi Wine, like Windows,
         # draws MS Sans Serif from bitmaps made for 120 dpi, whose sizes jump
-        # past the 28 pixels asked for: the in-process tests check the size
+        # past the 29 pixels asked for: the in-process tests check the size
         # asked for.)
         self.assertGreaterEqual(rect["h"], 19,
                                 f"height of the result line at {dpi} dpi: "
