@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "message_box_watcher.h"
+#include "tests/platform/gui/message_box_watcher.h"
 #include "platform/gui/application.h"
 #include "platform/rtl/numeric_environment.h"
 #include "ui/main.h"

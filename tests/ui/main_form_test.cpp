@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "message_box_watcher.h"
+#include "tests/platform/gui/message_box_watcher.h"
 #include "platform/gui/application.h"
 #include "platform/gui/format_settings.h"
 #include "platform/rtl/numeric_environment.h"

@@ -1,4 +1,4 @@
-#include "message_box_watcher.h"
+#include "tests/platform/gui/message_box_watcher.h"
 
 #include <atomic>
 #include <chrono>

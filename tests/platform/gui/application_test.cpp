@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-#include "message_box_watcher.h"
+#include "tests/platform/gui/message_box_watcher.h"
 #include "platform/gui/application.h"
 #include "platform/rtl/exceptions.h"
 
@@ -22,7 +22,7 @@ TEST(Application, TitleIsInLowerCaseBySystemRule) {
 }
 
 TEST(Application, TitleComesFromThisExecutable) {
-  EXPECT_EQ(Application.Title(), L"ui_tests");
+  EXPECT_EQ(Application.Title(), L"gui_tests");
 }
 
 TEST(Application, ErrorBoxShowsTheMessageWithItsFullStop) {
