@@ -1,5 +1,6 @@
-// The application object: start-up, the message loop, the reaction to a
-// change of the system's settings, and the general error report.
+// The application object: start-up, the message loop and the general error
+// report. It stands on top of the Win32 half and installs its error report
+// and its message boxes' owner into the layers below.
 #pragma once
 
 #include <exception>
@@ -32,7 +33,6 @@ class TApplication {
   void ProcessMessages();
 
   const std::wstring& Title() const { return title_; }
-  TForm* MainForm() const { return main_form_; }
 
   // The general error report, for failures that escape an event handler:
   // puts the x87 unit back into its start-up state, then shows the failure's
