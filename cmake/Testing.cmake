@@ -43,17 +43,40 @@ if(TORVANEL_TESTS AND WIN32 AND TORVANEL_TEST_RUNNER)
                        ENVIRONMENT "${TORVANEL_TEST_ENVIRONMENT}")
 endif()
 
+# The 32-bit build's programs run only where the processor can execute
+# 32-bit code, and some machines here cannot. Each test run asks once
+# (x86_32.probe); every test that runs a 32-bit program goes through a gate
+# that reuses the answer and, where the answer is no, ends the test as
+# skipped with the reason.
+if(TORVANEL_TEST_ENVIRONMENT AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(TORVANEL_X86_32_ANSWER ${CMAKE_BINARY_DIR}/x86-32.answer)
+  add_test(NAME x86_32.probe
+           COMMAND ${PROJECT_SOURCE_DIR}/scripts/x86-32-probe
+                   --record ${TORVANEL_X86_32_ANSWER})
+  set_tests_properties(x86_32.probe PROPERTIES FIXTURES_SETUP x86_32)
+endif()
+
 # Registers a test program: run directly, or under Wine inside the fixture;
 # not at all where this build's programs cannot run.
 function(torvanel_add_test name)
   if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
     return()
   endif()
-  add_test(NAME ${name} COMMAND ${ARGN})
-  if(TORVANEL_TEST_ENVIRONMENT)
+  if(TORVANEL_X86_32_ANSWER)
+    add_test(NAME ${name}
+             COMMAND ${PROJECT_SOURCE_DIR}/scripts/needs-x86-32
+                     ${TORVANEL_X86_32_ANSWER} ${ARGN})
     set_tests_properties(${name} PROPERTIES
-                         ENVIRONMENT "${TORVANEL_TEST_ENVIRONMENT}"
-                         FIXTURES_REQUIRED wine)
+                         SKIP_RETURN_CODE 77
+                         FIXTURES_REQUIRED x86_32
+                         LABELS x86-32)
+  else()
+    add_test(NAME ${name} COMMAND ${ARGN})
+  endif()
+  if(TORVANEL_TEST_ENVIRONMENT)
+    set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED wine)
+    set_tests_properties(${name} PROPERTIES
+                         ENVIRONMENT "${TORVANEL_TEST_ENVIRONMENT}")
   endif()
 endfunction()
 
