@@ -89,18 +89,29 @@ function(torvanel_add_gtest name target)
     -P ${PROJECT_SOURCE_DIR}/cmake/ExpectOutput.cmake)
 endfunction()
 
-# Checks what a Windows executable is made of; needs no Windows to run.
+# Checks what a Windows executable is made of, read from its file (see
+# tests/release/pe_check.py), and that the checker catches each property
+# broken. They run no Windows program, so they run on every machine; a console
+# program is checked as the console tool it is.
 function(torvanel_check_executable target)
   if(NOT TORVANEL_TESTS OR NOT WIN32)
     return()
   endif()
-  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-    set(format pei-i386)
-  else()
-    set(format pei-x86-64)
+  # Python by its path: as a target it would get the test runner put in front.
+  find_package(Python3 COMPONENTS Interpreter REQUIRED)
+  math(EXPR bits "${CMAKE_SIZEOF_VOID_P} * 8")
+  set(options --bits ${bits})
+  get_target_property(gui ${target} WIN32_EXECUTABLE)
+  if(NOT gui)
+    list(APPEND options --console)
   endif()
-  add_test(NAME ${target}.imports
-           COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP}
-                   -DEXECUTABLE=$<TARGET_FILE:${target}> -DFORMAT=${format}
-                   -P ${PROJECT_SOURCE_DIR}/cmake/CheckExecutable.cmake)
+  set(checks ${PROJECT_SOURCE_DIR}/tests/release)
+  add_test(NAME ${target}.pe
+           COMMAND ${Python3_EXECUTABLE} ${checks}/pe_check.py
+                   $<TARGET_FILE:${target}> ${options})
+  add_test(NAME ${target}.pe_check_breaks
+           COMMAND ${Python3_EXECUTABLE} ${checks}/pe_check_test.py
+                   $<TARGET_FILE:${target}> ${options})
+  set_tests_properties(${target}.pe ${target}.pe_check_breaks PROPERTIES
+                       TIMEOUT 60)
 endfunction()

@@ -1,0 +1,347 @@
+#!/usr/bin/env python3
+"""Fails unless a built Windows executable is what we mean to ship: the
+machine and header layout of its build, the Windows GUI subsystem for
+Windows 7 and later, the loader's security flags, an embedded manifest that
+asks for per-monitor DPI, the version 6 common controls and Windows 7 to 11,
+and imports from nothing but DLLs that come with Windows.
+
+    pe_check.py EXECUTABLE --bits 32|64 [--console]
+
+--console is for the console tools we build but do not ship: the subsystem
+is then the console's, and its version and the manifest are not checked.
+
+Reads the file's bytes itself, so it runs wherever Python does. Each property
+that is not as expected is one line on stderr; the exit status is then 1.
+"""
+
+import argparse
+import struct
+import sys
+import xml.etree.ElementTree as ET
+
+SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll",
+               "advapi32.dll", "shell32.dll", "ole32.dll", "uxtheme.dll",
+               "msvcrt.dll"}
+
+MACHINES = {32: 0x14C, 64: 0x8664}
+MACHINE_NAMES = {0x14C: "i386", 0x8664: "AMD64"}
+MAGICS = {32: 0x10B, 64: 0x20B}
+MAGIC_NAMES = {0x10B: "PE32", 0x20B: "PE32+"}
+SUBSYSTEMS = {2: "Windows GUI", 3: "Windows console"}
+GUI, CONSOLE = 2, 3
+# The oldest Windows we support. Windows refuses an executable that asks for a
+# newer one than itself, and gives one that asks for an older one the
+# compatibility behaviour of that older one.
+WINDOWS_7 = (6, 1)
+
+RELOCS_STRIPPED = 0x0001
+DYNAMIC_BASE = 0x0040
+
+# (property, header field, bit, wanted in the 32-bit build, in the 64-bit);
+# None where the bit means nothing for that build.
+FLAGS = [
+    # Data is never run as code.
+    ("NX compatible", "dll_characteristics", 0x0100, True, True),
+    # ASLR: the image loads at a different address each time.
+    ("dynamic base", "dll_characteristics", DYNAMIC_BASE, True, True),
+    # ASLR over the whole 64-bit address space, not only its low 4 GB.
+    ("high-entropy VA", "dll_characteristics", 0x0020, None, True),
+    # Off on purpose: the program needs a few megabytes, and addresses above
+    # 2 GB would expose any pointer compared as a signed number.
+    ("large address aware", "characteristics", 0x0020, False, None),
+]
+
+IMPORT_DIRECTORY, RESOURCE_DIRECTORY, RELOCATION_DIRECTORY = 1, 2, 5
+RT_MANIFEST = 24
+# Windows reads an .exe's manifest from this ID alone.
+CREATEPROCESS_MANIFEST_RESOURCE_ID = 1
+
+ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
+ASM_V3 = "{urn:schemas-microsoft-com:asm.v3}"
+COMPATIBILITY = "{urn:schemas-microsoft-com:compatibility.v1}"
+SETTINGS_2005 = "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}"
+SETTINGS_2016 = "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}"
+WINDOWS_SETTINGS = f"{ASM_V3}application/{ASM_V3}windowsSettings/"
+SUPPORTED_OS = {
+    "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}": "Windows 7",
+    "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}": "Windows 8",
+    "{1f676c76-80e1-4239-95bb-83d0f6d0da78}": "Windows 8.1",
+    "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}": "Windows 10 and 11",
+}
+COMMON_CONTROLS = "Microsoft.Windows.Common-Controls"
+# Version 6 is the themed one; Windows finds it only by its full identity.
+COMMON_CONTROLS_WANTED = {"version": "6.0.0.0",
+                          "publicKeyToken": "6595b64144ccf1df"}
+
+
+class PEError(Exception):
+    """The file, or one of its directories, cannot be read as a PE image."""
+
+
+class PE:
+    """The parts of a PE image the checks read, straight from its bytes."""
+
+    def __init__(self, data):
+        self.data = data
+        if data[:2] != b"MZ":
+            raise PEError("no MZ header")
+        self.header = self.u32(0x3C)
+        if data[self.header:self.header + 4] != b"PE\0\0":
+            raise PEError("no PE signature")
+        (self.machine, section_count, _, _, _, optional_size,
+         self.characteristics) = struct.unpack_from("<HHIIIHH", data,
+                                                    self.header + 4)
+        optional = self.header + 24
+        self.magic = self.u16(optional)
+        # Up to here PE32 and PE32+ agree; the data directories move with the
+        # size of the image base.
+        self.subsystem_version = struct.unpack_from("<HH", data, optional + 48)
+        self.subsystem, self.dll_characteristics = struct.unpack_from(
+            "<HH", data, optional + 68)
+        self.headers_size = self.u32(optional + 60)
+        directories = optional + (96 if self.magic == MAGICS[32] else 112)
+        count = self.u32(directories - 4)
+        self.directories = [struct.unpack_from("<II", data, directories + 8 * i)
+                            for i in range(min(count, 16))]
+        self.sections = []
+        table = optional + optional_size
+        for i in range(section_count):
+            name, virtual_size, address, raw_size, raw = struct.unpack_from(
+                "<8sIIII", data, table + 40 * i)
+            self.sections.append((name.rstrip(b"\0").decode("latin-1"),
+                                  address, virtual_size, raw, raw_size))
+
+    def u16(self, at):
+        return struct.unpack_from("<H", self.data, at)[0]
+
+    def u32(self, at):
+        return struct.unpack_from("<I", self.data, at)[0]
+
+    def directory(self, index):
+        """(RVA, size) of a data directory; (0, 0) where the image has none."""
+        return self.directories[index] if index < len(self.directories) else (0, 0)
+
+    def offset(self, rva):
+        for name, address, virtual_size, raw, raw_size in self.sections:
+            if address <= rva < address + max(virtual_size, raw_size):
+                if rva - address >= raw_size:
+                    raise PEError(f"RVA {rva:#x} is past the file bytes of {name}")
+                return raw + rva - address
+        if rva < self.headers_size:
+            return rva
+        raise PEError(f"RVA {rva:#x} is in no section")
+
+    def string(self, rva):
+        at = self.offset(rva)
+        end = self.data.index(b"\0", at)
+        return self.data[at:end].decode("latin-1")
+
+    def imports(self):
+        """(DLL name, file offset of the name) of each imported DLL."""
+        rva, size = self.directory(IMPORT_DIRECTORY)
+        found = []
+        if not size:
+            return found
+        at = self.offset(rva)
+        while True:
+            descriptor = struct.unpack_from("<5I", self.data, at)
+            if not any(descriptor):
+                return found
+            found.append((self.string(descriptor[3]), self.offset(descriptor[3])))
+            at += 20
+
+    def relocation_count(self):
+        """The base relocations the loader would apply, padding not counted."""
+        rva, size = self.directory(RELOCATION_DIRECTORY)
+        if not size:
+            return 0
+        at = self.offset(rva)
+        end, count = at + size, 0
+        while at + 8 <= end:
+            block_size = self.u32(at + 4)
+            if block_size < 8:
+                raise PEError(f"a relocation block of {block_size} bytes")
+            entries = struct.unpack_from(f"<{(block_size - 8) // 2}H",
+                                         self.data, at + 8)
+            count += sum(1 for entry in entries if entry >> 12)
+            at += block_size
+        return count
+
+    def resource(self, type_id, name_id):
+        """(file offset, size) of a resource in its first language, or None."""
+        rva, size = self.directory(RESOURCE_DIRECTORY)
+        if not size:
+            return None
+        root = self.offset(rva)
+
+        def child(directory, wanted):
+            named, numbered = struct.unpack_from("<HH", self.data, directory + 12)
+            for i in range(named + numbered):
+                name, target = struct.unpack_from("<II", self.data,
+                                                  directory + 16 + 8 * i)
+                if name == wanted or wanted is None:
+                    return target
+            return None
+
+        directory = root
+        for wanted in (type_id, name_id, None):
+            target = child(directory, wanted)
+            if target is None:
+                return None
+            if not target & 0x80000000:
+                if wanted is not None:
+                    raise PEError("a resource where a directory belongs")
+                data_rva, data_size = struct.unpack_from("<II", self.data,
+                                                         root + target)
+                return self.offset(data_rva), data_size
+            directory = root + (target & 0x7FFFFFFF)
+        raise PEError("resource directories nested deeper than three")
+
+
+def check_headers(pe, bits, gui, fail):
+    """Whether the rest of the file can be read in the layout of its build."""
+    if pe.machine != MACHINES[bits]:
+        fail("machine", f"{pe.machine:#x} ({MACHINE_NAMES.get(pe.machine, '?')})",
+             f"{MACHINES[bits]:#x} ({MACHINE_NAMES[MACHINES[bits]]})")
+    if pe.magic != MAGICS[bits]:
+        fail("optional header magic",
+             f"{pe.magic:#x} ({MAGIC_NAMES.get(pe.magic, '?')})",
+             f"{MAGICS[bits]:#x} ({MAGIC_NAMES[MAGICS[bits]]}); nothing further "
+             "checked, as the rest of the headers is laid out by it")
+        return False
+    subsystem = GUI if gui else CONSOLE
+    if pe.subsystem != subsystem:
+        fail("subsystem", f"{pe.subsystem} ({SUBSYSTEMS.get(pe.subsystem, '?')})",
+             f"{subsystem} ({SUBSYSTEMS[subsystem]})")
+    if gui and pe.subsystem_version != WINDOWS_7:
+        fail("subsystem version", "%d.%d" % pe.subsystem_version,
+             "%d.%d (Windows 7)" % WINDOWS_7)
+    for name, field, bit, *wanted in FLAGS:
+        wanted = wanted[bits == 64]
+        found = bool(getattr(pe, field) & bit)
+        if wanted is not None and found != wanted:
+            fail(name, "set" if found else "clear", "set" if wanted else "clear")
+    return True
+
+
+def check_relocations(pe, fail):
+    # An image that declares dynamic base but cannot be moved is loaded at its
+    # preferred address or not at all: the flag would promise ASLR in vain.
+    if not pe.dll_characteristics & DYNAMIC_BASE:
+        return
+    if pe.characteristics & RELOCS_STRIPPED:
+        fail("relocations", "the relocations-stripped flag set",
+             "relocations kept, as dynamic base is declared")
+    count = pe.relocation_count()
+    if not count:
+        fail("relocations", "no base relocations",
+             "some, as dynamic base is declared")
+
+
+def check_imports(pe, fail):
+    names = [name for name, _ in pe.imports()]
+    if not names:
+        fail("imports", "no imported DLL at all", "kernel32.dll among others")
+    for name in names:
+        if name.lower() not in SYSTEM_DLLS:
+            fail("imports", name, "only DLLs that come with Windows: "
+                 + " ".join(sorted(SYSTEM_DLLS)))
+
+
+def check_manifest(pe, fail):
+    place = pe.resource(RT_MANIFEST, CREATEPROCESS_MANIFEST_RESOURCE_ID)
+    if place is None:
+        fail("manifest", "none", f"resource type {RT_MANIFEST} (RT_MANIFEST), "
+             f"ID {CREATEPROCESS_MANIFEST_RESOURCE_ID}")
+        return
+    at, size = place
+    try:
+        root = ET.fromstring(pe.data[at:at + size])
+    except ET.ParseError as error:
+        fail("manifest", f"XML that does not parse ({error})", "a manifest")
+        return
+
+    def text(path):
+        node = root.find(path)
+        return None if node is None else (node.text or "").strip()
+
+    # Windows takes the first value it knows: PerMonitorV2 must lead.
+    awareness = text(WINDOWS_SETTINGS + SETTINGS_2016 + "dpiAwareness")
+    if awareness is None or awareness.split(",")[0].strip() != "PerMonitorV2":
+        fail("manifest dpiAwareness", repr(awareness), "a list led by PerMonitorV2")
+    # What Windows 8.1 to 10 1511 read instead: "/pm" makes it per-monitor.
+    aware = text(WINDOWS_SETTINGS + SETTINGS_2005 + "dpiAware")
+    if aware != "true/pm":
+        fail("manifest dpiAware", repr(aware), "'true/pm'")
+
+    identities = root.findall(f"{ASM_V1}dependency/{ASM_V1}dependentAssembly/"
+                              f"{ASM_V1}assemblyIdentity")
+    def described(identity):
+        return ", ".join(f"{key} {identity.get(key)}"
+                         for key in COMMON_CONTROLS_WANTED)
+
+    controls = [described(identity) for identity in identities
+                if identity.get("name") == COMMON_CONTROLS]
+    wanted = described(COMMON_CONTROLS_WANTED)
+    if controls != [wanted]:
+        fail("manifest common controls",
+             f"{COMMON_CONTROLS} {'; '.join(controls) or 'not a dependency'}",
+             f"{COMMON_CONTROLS} {wanted}")
+
+    listed = {node.get("Id", "").lower() for node in root.findall(
+        f"{COMPATIBILITY}compatibility/{COMPATIBILITY}application/"
+        f"{COMPATIBILITY}supportedOS")}
+    missing = [f"{name} {guid}" for guid, name in SUPPORTED_OS.items()
+               if guid not in listed]
+    if missing:
+        fail("manifest supportedOS", "no " + ", no ".join(missing),
+             "Windows 7, 8, 8.1, 10 and 11 all listed")
+
+
+def check(path, bits, gui):
+    """The failures, each a line naming the file and the property."""
+    failures = []
+
+    def fail(name, found, expected):
+        failures.append(f"{path}: {name}: found {found}, expected {expected}")
+
+    with open(path, "rb") as file:
+        data = file.read()
+    try:
+        pe = PE(data)
+    except (PEError, struct.error) as error:
+        fail("PE headers", f"unreadable ones ({error})", "a PE image")
+        return failures
+    if not check_headers(pe, bits, gui, fail):
+        return failures
+    # A directory that cannot be walked fails its own property; the others
+    # are still checked.
+    walks = [("relocations", check_relocations), ("imports", check_imports)]
+    if gui:
+        walks.append(("manifest", check_manifest))
+    for name, walk in walks:
+        try:
+            walk(pe, fail)
+        except (PEError, struct.error, ValueError) as error:
+            fail(name, f"a directory that cannot be read ({error})", "a readable one")
+    return failures
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("executable")
+    parser.add_argument("--bits", type=int, choices=(32, 64), required=True)
+    parser.add_argument("--console", action="store_true")
+    arguments = parser.parse_args()
+    failures = check(arguments.executable, arguments.bits, not arguments.console)
+    for failure in failures:
+        print(failure, file=sys.stderr)
+    if failures:
+        return 1
+    print(f"{arguments.executable}: as expected for a {arguments.bits}-bit "
+          f"{'console tool' if arguments.console else 'Windows program'}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,196 @@
+#!/usr/bin/env python3
+"""pe_check.py passes a built executable, and fails a copy of it with any one
+property broken, naming that property and no other.
+
+    pe_check_test.py EXECUTABLE --bits 32|64 [--console]
+
+The arguments are pe_check.py's, for the same file.
+"""
+
+import argparse
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CHECKER = os.path.join(HERE, "pe_check.py")
+sys.path.insert(0, HERE)
+import pe_check  # noqa: E402  (its reader finds what needs walking)
+
+# Header fields by their place after "PE\0\0", the same in PE32 and PE32+;
+# written down here again, so that a wrong place in the checker's reader
+# shows as a break it misses.
+MACHINE, CHARACTERISTICS, MAGIC = 4, 22, 24
+SUBSYSTEM_MINOR, SUBSYSTEM, DLL_CHARACTERISTICS = 24 + 50, 24 + 68, 24 + 70
+RELOCATION_SIZE = {32: 24 + 96 + 8 * 5 + 4, 64: 24 + 112 + 8 * 5 + 4}
+OTHER = {32: 64, 64: 32}  # the other build's bits
+
+
+def field(at, change, size="<H"):
+    """A break that rewrites a header field: change(value, build) -> value."""
+    def apply(data, build):
+        where = build.header + (at[build.bits] if isinstance(at, dict) else at)
+        value = struct.unpack_from(size, data, where)[0]
+        struct.pack_into(size, data, where, change(value, build))
+    return apply
+
+
+def in_manifest(old, new):
+    """A break that rewrites text of the manifest in place."""
+    def apply(data, build):
+        at, size = build.pe.resource(pe_check.RT_MANIFEST, 1)
+        manifest = bytes(data[at:at + size])
+        if manifest.count(old) != 1:
+            raise AssertionError(f"the manifest holds {old!r} "
+                                 f"{manifest.count(old)} times, not once")
+        place = at + manifest.index(old)
+        data[place:place + len(old)] = new
+    return apply
+
+
+def rename_import(data, build):
+    names = {name.lower(): at for name, at in build.pe.imports()}
+    at = names["kernel32.dll"]
+    data[at:at + len("kernel32.dll")] = b"xxxxxxxx.dll"
+
+
+def relocations_padding_only(data, build):
+    """Keeps every relocation block but turns its entries into padding."""
+    rva, size = build.pe.directory(pe_check.RELOCATION_DIRECTORY)
+    at = build.pe.offset(rva)
+    end = at + size
+    while at + 8 <= end:
+        block_size = struct.unpack_from("<I", data, at + 4)[0]
+        data[at + 8:at + block_size] = bytes(block_size - 8)
+        at += block_size
+
+
+def manifest_as_id_2(data, build):
+    """Files the manifest under ID 2, which Windows reads only for DLLs."""
+    root = build.pe.offset(build.pe.directory(pe_check.RESOURCE_DIRECTORY)[0])
+
+    def entry(directory, wanted):
+        named, numbered = struct.unpack_from("<HH", data, directory + 12)
+        for place in range(directory + 16, directory + 16 + 8 * (named + numbered), 8):
+            name, target = struct.unpack_from("<II", data, place)
+            if name == wanted:
+                return place, target
+        raise AssertionError(f"no resource entry {wanted}")
+
+    _, types = entry(root, pe_check.RT_MANIFEST)
+    place, _ = entry(root + (types & 0x7FFFFFFF), 1)
+    struct.pack_into("<I", data, place, 2)
+
+
+def every(build):
+    return True
+
+
+def gui(build):
+    return build.gui
+
+
+# (what is broken, the property the checker must name, which builds, how)
+CASES = [
+    ("machine of the other build", "machine", every,
+     field(MACHINE, lambda v, b: pe_check.MACHINES[OTHER[b.bits]])),
+    ("optional header of the other build", "optional header magic", every,
+     field(MAGIC, lambda v, b: pe_check.MAGICS[OTHER[b.bits]])),
+    ("the other subsystem", "subsystem", every,
+     field(SUBSYSTEM, lambda v, b: 3 if b.gui else 2)),
+    ("subsystem version 6.0", "subsystem version", gui,
+     field(SUBSYSTEM_MINOR, lambda v, b: 0)),
+    ("NX compatible cleared", "NX compatible", every,
+     field(DLL_CHARACTERISTICS, lambda v, b: v ^ 0x0100)),
+    ("dynamic base cleared", "dynamic base", every,
+     field(DLL_CHARACTERISTICS, lambda v, b: v & ~0x0040)),
+    ("high-entropy VA cleared", "high-entropy VA", lambda b: b.bits == 64,
+     field(DLL_CHARACTERISTICS, lambda v, b: v & ~0x0020)),
+    ("large address aware set", "large address aware", lambda b: b.bits == 32,
+     field(CHARACTERISTICS, lambda v, b: v | 0x0020)),
+    ("relocations-stripped flag set", "relocations", every,
+     field(CHARACTERISTICS, lambda v, b: v | 0x0001)),
+    ("relocation directory emptied", "relocations", every,
+     field(RELOCATION_SIZE, lambda v, b: 0, "<I")),
+    ("relocation blocks of padding alone", "relocations", every,
+     relocations_padding_only),
+    ("kernel32.dll imported as xxxxxxxx.dll", "imports", every, rename_import),
+    ("manifest under ID 2", "manifest", gui, manifest_as_id_2),
+    ("PerMonitorV3", "manifest dpiAwareness", gui,
+     in_manifest(b"PerMonitorV2", b"PerMonitorV3")),
+    ("dpiAware without /pm", "manifest dpiAware", gui,
+     in_manifest(b">true/pm<", b">true   <")),
+    ("common controls 5.8", "manifest common controls", gui,
+     in_manifest(b'version="6.0.0.0"', b'version="5.8.0.0"')),
+    ("a digit of Windows 10's Id", "manifest supportedOS", gui,
+     in_manifest(b"8e0f7a12-", b"8e0f7a13-")),
+]
+
+
+class Build:
+    def __init__(self, data, bits, gui):
+        self.pe = pe_check.PE(data)
+        self.header = self.pe.header
+        self.bits, self.gui = bits, gui
+
+
+def failed_properties(path, options):
+    """The properties pe_check.py names as failed, and all it said."""
+    result = subprocess.run([sys.executable, CHECKER, path] + options,
+                            capture_output=True, text=True)
+    said = result.stdout + result.stderr
+    named = {line[len(path) + 2:].split(": found ")[0]
+             for line in result.stderr.splitlines()
+             if line.startswith(path + ": ") and ": found " in line}
+    if result.returncode != (1 if named else 0):
+        named.add(f"exit status {result.returncode}")
+    return named, said
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("executable")
+    parser.add_argument("--bits", type=int, choices=(32, 64), required=True)
+    parser.add_argument("--console", action="store_true")
+    arguments = parser.parse_args()
+    options = ["--bits", str(arguments.bits)] + (
+        ["--console"] if arguments.console else [])
+    with open(arguments.executable, "rb") as file:
+        original = file.read()
+    build = Build(original, arguments.bits, not arguments.console)
+
+    failures = 0
+    named, said = failed_properties(arguments.executable, options)
+    if named:
+        print(f"FAIL the built file is not clean, so no break proves anything:\n{said}")
+        return 1
+    print("ok   the built file passes")
+
+    with tempfile.TemporaryDirectory() as directory:
+        copy = os.path.join(directory, os.path.basename(arguments.executable))
+        for what, wanted, applies, breaks in CASES:
+            if not applies(build):
+                continue
+            data = bytearray(original)
+            try:
+                breaks(data, build)
+            except AssertionError as error:
+                print(f"FAIL {what}: cannot break it: {error}")
+                failures += 1
+                continue
+            with open(copy, "wb") as file:
+                file.write(data)
+            named, said = failed_properties(copy, options)
+            if named == {wanted}:
+                print(f"ok   {what}: fails {wanted}")
+            else:
+                print(f"FAIL {what}: failed {sorted(named) or 'nothing'}, "
+                      f"expected {wanted} alone; the checker said:\n{said}")
+                failures += 1
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
