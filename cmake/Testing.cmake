@@ -2,7 +2,7 @@
 # programs under Wine on a virtual X screen, which a fixture starts and stops.
 option(TORVANEL_TESTS "Build the tests" ON)
 set(TORVANEL_TEST_RUNNER "" CACHE STRING
-    "Program that runs this target's executables here (the Wine loader); empty where none can")
+    "The test runner: the program that runs this target's executables here (scripts/wine-run for Windows targets); empty where none can")
 set(TORVANEL_TEST_DISPLAY "" CACHE STRING
     "X display number of the virtual screen for Windows tests")
 
@@ -41,6 +41,13 @@ if(TORVANEL_TESTS AND WIN32 AND TORVANEL_TEST_RUNNER)
   set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
   set_tests_properties(wine.start wine.stop PROPERTIES
                        ENVIRONMENT "${TORVANEL_TEST_ENVIRONMENT}")
+  # The runner refuses a host program: Wine would "run" it and report success
+  # whatever it did. Needs no Wine session, so no fixture.
+  find_package(Python3 COMPONENTS Interpreter REQUIRED)
+  add_test(NAME wine.run_refuses_host_programs
+           COMMAND ${Python3_EXECUTABLE}
+                   ${PROJECT_SOURCE_DIR}/tests/wine_run_refusal_test.py
+                   ${TORVANEL_TEST_RUNNER})
 endif()
 
 # The 32-bit build's programs run only where the processor can execute

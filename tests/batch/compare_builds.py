@@ -11,8 +11,8 @@ POSIX shell would split it, so a runner may come first and an environment
 variable through `env`:
 
   compare_builds.py build/native/tools/calc-batch \\
-      "/usr/lib/wine/wine64 build/win64/tools/calc-batch.exe" \\
-      "env WINEPREFIX=/tmp/p32 scripts/wine32 build/win32/tools/calc-batch.exe"
+      "scripts/wine-run build/win64/tools/calc-batch.exe" \\
+      "env WINEPREFIX=/tmp/prefix scripts/wine-run build/win32/tools/calc-batch.exe"
 
   --read     compare `calc-batch --read` (appended to every command)
   --count N  the number of cases (default 1,000,000)
