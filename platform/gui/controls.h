@@ -125,6 +125,8 @@ class Control : public Component {
 
   virtual LRESULT WndProc(UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT DefaultHandler(UINT message, WPARAM wparam, LPARAM lparam);
+  // The dpi of the last layout.
+  UINT Dpi() const { return dpi_; }
 
   // Hooks for the kinds of control: the window exists; it has been laid out
   // again; its text changed; it tells of an event of its own (WM_COMMAND's

@@ -6,12 +6,18 @@
 namespace gui {
 
 // A titled frame around a group of controls, which are its child windows.
+// It draws its caption itself, unclipped: the system's frame clips the
+// caption to its advance widths, and at some sizes a scalable font's glyphs
+// reach a pixel or two past them.
 class TGroupBox : public Control {
  public:
   TGroupBox();
 
  protected:
   LRESULT WndProc(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+ private:
+  void Paint(HDC dc);
 };
 
 // One line of text that never wraps; text beyond its parent's edge is cut

@@ -672,6 +672,31 @@ class WindowTest(unittest.TestCase):
                                 f'"{TYPICAL[1]}" drawn {figures} pixels high, '
                                 f"for characters {height} high")
 
+    def check_frame_captions_whole(self, program, dpi):
+        """Each frame's caption, on the screen, with the face showing on both
+        sides of it before the frame's edge goes on: a caption cut at the
+        end of its advance widths runs straight into the edge."""
+        for name in ("GroupBox1", "GroupBox2"):
+            rect = dict(program.controls()[name]["rect"])
+            # The caption's line, above the first field.
+            rect["h"] = scale(16, dpi)
+            values = pixels(rect)
+
+            def columns(accept):
+                return sorted({i % rect["w"] for i, (r, g, b)
+                               in enumerate(values) if accept(r + g + b)})
+
+            text = columns(lambda total: total < 3 * 128)
+            self.assertTrue(text, f"{name}: no caption drawn")
+            # The edge is grey and white; the face is lighter than its grey.
+            marked = set(columns(lambda total: total < 3 * 200))
+            left, right = text[0], text[-1] + 1
+            for side, column in (("left", left - 1), ("right", right)):
+                self.assertFalse(column in marked,
+                                 f"{name} at {dpi} dpi: the edge touches "
+                                 f"the caption's {side} end (ink {left}.."
+                                 f"{right} of {rect['w']} columns)")
+
     def test_window_at_each_dpi(self):
         for dpi in DPIS:
             with self.subTest(dpi=dpi):
@@ -679,6 +704,7 @@ class WindowTest(unittest.TestCase):
                 with log_pixels(dpi) if dpi != 96 else contextlib.nullcontext():
                     program = Torvanel(self)
                     self.check_layout(program.tree(), dpi)
+                    self.check_frame_captions_whole(program, dpi)
                     self.check_result_line_drawn(program, dpi)
                     # To look at, after a calculation.
                     screenshot(program.tree()["window"]["rect"],

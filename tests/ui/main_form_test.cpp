@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tests/platform/gui/message_box_watcher.h"
@@ -339,6 +341,77 @@ TEST_P(DrawnTextTest, EveryTextWholeInOneFontAtTheDesignSize) {
   SendMessageW(form.CalcButton.Handle(), BM_CLICK, 0, 0);
   ASSERT_EQ(form.ResultLabel.Text(), L"x: -31 z: 91");
   ExpectEveryTextDrawnRight(dpi);
+}
+
+// The columns a text's ink spans in a row band of a DC: black text on the
+// button face, a pixel counting from mid-grey; {0, 0} where there is none.
+std::pair<int, int> InkColumns(HDC dc, const RECT& band) {
+  int first = band.right;
+  int last = band.left - 1;
+  for (int y = band.top; y < band.bottom; ++y) {
+    for (int x = band.left; x < band.right; ++x) {
+      const COLORREF pixel = GetPixel(dc, x, y);
+      if (pixel == CLR_INVALID) continue;
+      if (GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) < 3 * 128) {
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+    }
+  }
+  return last < first ? std::pair(0, 0) : std::pair(first, last + 1);
+}
+
+// How wide the ink of `text` in `font` is, drawn whole.
+int WholeInkWidth(HFONT font, const std::wstring& text) {
+  const HDC screen = GetDC(nullptr);
+  const HDC dc = CreateCompatibleDC(screen);
+  const HBITMAP bitmap = CreateCompatibleBitmap(screen, 1000, 200);
+  ReleaseDC(nullptr, screen);
+  const HGDIOBJ old_bitmap = SelectObject(dc, bitmap);
+  const HGDIOBJ old_font = SelectObject(dc, font);
+  RECT all{0, 0, 1000, 200};
+  FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  RECT place{100, 50, 900, 150};
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &place,
+            DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+  const auto [first, last] = InkColumns(dc, all);
+  SelectObject(dc, old_font);
+  SelectObject(dc, old_bitmap);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return last - first;
+}
+
+// On the screen, every caption of a frame or a label is drawn whole: its ink
+// as wide as the text's drawn without a clip. (A control that clips its text
+// to the text's advance widths cuts off glyphs that reach past them.)
+TEST_P(DrawnTextTest, EveryCaptionOnTheScreenWhole) {
+  const int dpi = GetParam();
+  if (dpi != static_cast<int>(gui::WindowDpi(form.Handle()))) ReportDpi(dpi);
+  // The whole form on the screen, and nothing in front of it.
+  SetWindowPos(form.Handle(), HWND_TOP, 0, 0, 800, 450, SWP_SHOWWINDOW);
+  RedrawWindow(form.Handle(), nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  gui::Control* const captions[] = {
+      &form.GroupBox1, &form.Label1, &form.Label2, &form.Label3,
+      &form.GroupBox2, &form.Label4, &form.Label5, &form.Label6,
+      &form.ResultLabel};
+  for (gui::Control* control : captions) {
+    const std::wstring text = control->Text();
+    SCOPED_TRACE(testing::Message() << "\"" << text << "\" at " << dpi
+                                    << " dpi");
+    const HWND window = control->Handle();
+    RECT band;
+    GetClientRect(window, &band);
+    // A frame's caption lies in its top line of text, over the frame's edge.
+    band.bottom = std::min<LONG>(band.bottom, TextExtent(*control).cy);
+    const HDC dc = GetDC(window);
+    const auto [first, last] = InkColumns(dc, band);
+    ReleaseDC(window, dc);
+    EXPECT_EQ(last - first, WholeInkWidth(control->Font(), text));
+  }
 }
 
 // 100, 125, 150 and 200 per cent.
