@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/gui/dpi.h"
+
 namespace gui {
 
 TGroupBox::TGroupBox()
@@ -11,29 +13,62 @@ TGroupBox::TGroupBox()
                WS_EX_CONTROLPARENT}) {}
 
 LRESULT TGroupBox::WndProc(UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_ERASEBKGND) {
-    // A system group box paints only its frame and caption; the form clips
-    // its children, so nobody else paints what lies inside.
-    RECT client;
-    GetClientRect(Handle(), &client);
-    FillRect(reinterpret_cast<HDC>(wparam), &client,
-             GetSysColorBrush(COLOR_BTNFACE));
-    return 1;
+  switch (message) {
+    case WM_ERASEBKGND: {
+      // The form clips its children, so nobody else paints what lies inside.
+      RECT client;
+      GetClientRect(Handle(), &client);
+      FillRect(reinterpret_cast<HDC>(wparam), &client,
+               GetSysColorBrush(COLOR_BTNFACE));
+      return 1;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      Paint(BeginPaint(Handle(), &paint));
+      EndPaint(Handle(), &paint);
+      return 0;
+    }
   }
   return Control::WndProc(message, wparam, lparam);
+}
+
+void TGroupBox::Paint(HDC dc) {
+  const HGDIOBJ previous = SelectObject(dc, Font());
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  RECT frame;
+  GetClientRect(Handle(), &frame);
+  // The frame's top edge runs through the middle of the caption, as the
+  // system draws it.
+  frame.top += metrics.tmHeight / 2 - 1;
+  DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+
+  const std::wstring caption = Text();
+  if (!caption.empty()) {
+    const int length = static_cast<int>(caption.size());
+    const UINT format = DT_SINGLELINE | DT_NOPREFIX;
+    RECT text{ScaleFrom96(8, Dpi()), 0, 0, 0};
+    DrawTextW(dc, caption.c_str(), length, &text, format | DT_CALCRECT);
+    // The edge gives way to the caption, with room for glyphs that reach
+    // past their advance widths.
+    RECT gap = text;
+    InflateRect(&gap, ScaleFrom96(2, Dpi()), 0);
+    FillRect(dc, &gap, GetSysColorBrush(COLOR_BTNFACE));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(IsWindowEnabled(Handle()) ? COLOR_WINDOWTEXT
+                                                           : COLOR_GRAYTEXT));
+    DrawTextW(dc, caption.c_str(), length, &text, format | DT_NOCLIP);
+  }
+  SelectObject(dc, previous);
 }
 
 TLabel::TLabel()
     : Control({L"TLabel", L"Static",
                WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0}) {}
 
-void TLabel::TextChanged() {
-  sized_to_text_ = true;
-  AdjustBounds();
-}
+void TLabel::TextChanged() { AdjustBounds(); }
 
 void TLabel::AdjustBounds() {
-  if (!sized_to_text_) return;
   const std::wstring text = Text();
   const HDC dc = GetDC(Handle());
   const HGDIOBJ previous = SelectObject(dc, Font());

@@ -6,18 +6,25 @@
 namespace gui {
 
 // A titled frame around a group of controls, which are its child windows.
+// It draws its caption itself, unclipped: the system's frame clips the
+// caption to its advance widths, and at some sizes a scalable font's glyphs
+// reach a pixel or two past them.
 class TGroupBox : public Control {
  public:
   TGroupBox();
 
  protected:
   LRESULT WndProc(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+ private:
+  void Paint(HDC dc);
 };
 
 // One line of text that never wraps; text beyond its parent's edge is cut
-// off. It keeps its designed size, which fits its designed caption, until
-// the caption changes; from then on it sizes itself to its caption, growing
-// to the right.
+// off. It sizes itself to its caption in its font, from the first layout on
+// and again whenever the caption, the font or the dpi changes: the designed
+// size fits the caption only in the font it was designed with. It grows to
+// the right of its left edge.
 class TLabel : public Control {
  public:
   TLabel();
@@ -25,9 +32,6 @@ class TLabel : public Control {
  protected:
   void AdjustBounds() override;
   void TextChanged() override;
-
- private:
-  bool sized_to_text_ = false;
 };
 
 // A single-line entry field with no length limit.

@@ -64,7 +64,8 @@ FIELDS = ("EditX1", "EditZ1", "EditF1", "EditX2", "EditZ2", "EditF2")
 TAB_ORDER = FIELDS + ("CalcButton",)
 
 # The form as designed at 96 dpi, relative to the parent's client area.
-# A label keeps its designed size until its caption changes.
+# A label sizes itself to its caption in its font, so only its place is the
+# design's (the in-process tests hold its size to the text's extent).
 # name, class, parent, left, top, width, height, text
 LAYOUT = (
     ("GroupBox1", "TGroupBox", "Form", 8, 8, 169, 105, "Первое око края"),
@@ -89,6 +90,11 @@ LAYOUT = (
 TYPICAL = (("10", "20", "30", "40", "50", "60"), "x: -31 z: 91")
 SYMMETRIC = (("0", "0", "-45", "10", "0", "45"), "x: 5 z: 5")
 FAR = (("0", "0", "-45", "1000000", "0", "45"), "x: 500000 z: 500000")
+
+# The result line's font: characters 19 pixels high at 96 dpi.
+RESULT_FONT_HEIGHT = 19
+# 100, 125, 150 and 200 per cent.
+DPIS = (96, 120, 144, 192)
 
 
 # ---------------------------------------------------------------------------
@@ -532,6 +538,20 @@ def red_share(rect):
     return red / len(values)
 
 
+def ink(rect):
+    """Where text is drawn in a part of the screen: the box (left, top,
+    right, bottom, the last two exclusive) of its dark pixels, relative to
+    the part; None if there are none. Text is black on the button face, and
+    the edges of smoothed glyphs are grey: a pixel counts from mid-grey."""
+    values = pixels(rect)
+    dark = [i for i, (r, g, b) in enumerate(values) if r + g + b < 3 * 128]
+    if not dark:
+        return None
+    xs = [i % rect["w"] for i in dark]
+    ys = [i // rect["w"] for i in dark]
+    return min(xs), min(ys), max(xs) + 1, max(ys) + 1
+
+
 def screenshot(rect, path):
     """Saves a part of the screen once it has stopped changing (text is set
     before it is painted)."""
@@ -601,10 +621,16 @@ class WindowTest(unittest.TestCase):
                 self.assertEqual((node["class"], node["text"]),
                                  (window_class, text))
                 box = node["in_parent"]
-                self.assertEqual((box["x"], box["y"], box["w"], box["h"]),
-                                 (scale(left, dpi), scale(top, dpi),
-                                  scale(width, dpi), scale(height, dpi)),
-                                 "place and size in the parent's client area")
+                if window_class == "TLabel":
+                    self.assertEqual((box["x"], box["y"]),
+                                     (scale(left, dpi), scale(top, dpi)),
+                                     "place in the parent's client area")
+                else:
+                    self.assertEqual(
+                        (box["x"], box["y"], box["w"], box["h"]),
+                        (scale(left, dpi), scale(top, dpi),
+                         scale(width, dpi), scale(height, dpi)),
+                        "place and size in the parent's client area")
                 self.assertTrue(node["visible"] and node["enabled"],
                                 "visible and enabled")
                 self.assertEqual(bool(node["style"] & WS_TABSTOP),
@@ -615,34 +641,75 @@ class WindowTest(unittest.TestCase):
                      if n not in named.values()]
         self.assertEqual(strangers, [], "windows that are not in the design")
 
-    def result_line_size(self, program, dpi):
-        """The result line's size once it has sized itself to a result."""
+    def check_result_line_drawn(self, program, dpi):
+        """What the result line shows on the screen, as it starts and after
+        a calculation, against its font's character height at dpi."""
+        height = scale(RESULT_FONT_HEIGHT, dpi)
+        rect = program.controls()["ResultLabel"]["rect"]
+        drawn = ink(rect)
+        self.assertIsNotNone(drawn, f'"{RESULT_PROMPT}" not drawn')
+        left, top, right, bottom = drawn
+        # From the top of the capitals to the foot of "р" and "у" is over
+        # nine tenths of the character height; a font's internal leading
+        # keeps the top row clear, and the colon ends short of the right
+        # edge. A line cut by its own bounds shows ink at the cut.
+        self.assertGreaterEqual(bottom - top, 0.85 * height,
+                                f'"{RESULT_PROMPT}" drawn {bottom - top} '
+                                f"pixels high in a line of {rect}, for "
+                                f"characters {height} high")
+        self.assertGreater(top, 0, f'"{RESULT_PROMPT}" cut at the top')
+        self.assertLess(right, rect["w"], f'"{RESULT_PROMPT}" cut at the right')
+
         program.calculate(*TYPICAL)
         rect = program.controls()["ResultLabel"]["rect"]
-        # Its own font has characters 19 pixels high at 96 dpi; the form's
-        # would make a line of about 13. (Above 96 dpi Wine, like Windows,
-        # draws MS Sans Serif from bitmaps made for 120 dpi, whose sizes jump
-        # past the 29 pixels asked for: the in-process tests check the size
-        # asked for.)
-        self.assertGreaterEqual(rect["h"], 19,
-                                f"height of the result line at {dpi} dpi: "
-                                "not in its larger font")
-        return rect
+        drawn = ink(rect)
+        self.assertIsNotNone(drawn, f'"{TYPICAL[1]}" not drawn')
+        # Figures of a sans serif face stand about 0.72 of its character
+        # height (0.75 in MS Sans Serif's bitmaps); 0.68 allows a pixel's
+        # rounding at 96 dpi and no smaller font.
+        figures = drawn[3] - drawn[1]
+        self.assertGreaterEqual(figures, 0.68 * height,
+                                f'"{TYPICAL[1]}" drawn {figures} pixels high, '
+                                f"for characters {height} high")
 
-    def test_window_at_96_dpi(self):
-        program = Torvanel(self)
-        self.check_layout(program.tree(), 96)
-        self.result_line_size(program, 96)
+    def check_frame_captions_whole(self, program, dpi):
+        """Each frame's caption, on the screen, with the face showing on both
+        sides of it before the frame's edge goes on: a caption cut at the
+        end of its advance widths runs straight into the edge."""
+        for name in ("GroupBox1", "GroupBox2"):
+            rect = dict(program.controls()[name]["rect"])
+            # The caption's line, above the first field.
+            rect["h"] = scale(16, dpi)
+            values = pixels(rect)
 
-    def test_window_at_144_dpi(self):
-        # Wine starts anew for another dpi, and again after it.
-        with log_pixels(144):
-            program = Torvanel(self)
-            tree = program.tree()
-            self.check_layout(tree, 144)
-            self.result_line_size(program, 144)
-            program.stop()
-        screenshot(tree["window"]["rect"], "torvanel-144dpi.png")
+            def columns(accept):
+                return sorted({i % rect["w"] for i, (r, g, b)
+                               in enumerate(values) if accept(r + g + b)})
+
+            text = columns(lambda total: total < 3 * 128)
+            self.assertTrue(text, f"{name}: no caption drawn")
+            # The edge is grey and white; the face is lighter than its grey.
+            marked = set(columns(lambda total: total < 3 * 200))
+            left, right = text[0], text[-1] + 1
+            for side, column in (("left", left - 1), ("right", right)):
+                self.assertFalse(column in marked,
+                                 f"{name} at {dpi} dpi: the edge touches "
+                                 f"the caption's {side} end (ink {left}.."
+                                 f"{right} of {rect['w']} columns)")
+
+    def test_window_at_each_dpi(self):
+        for dpi in DPIS:
+            with self.subTest(dpi=dpi):
+                # Wine starts anew for another dpi, and again after it.
+                with log_pixels(dpi) if dpi != 96 else contextlib.nullcontext():
+                    program = Torvanel(self)
+                    self.check_layout(program.tree(), dpi)
+                    self.check_frame_captions_whole(program, dpi)
+                    self.check_result_line_drawn(program, dpi)
+                    # To look at, after a calculation.
+                    screenshot(program.tree()["window"]["rect"],
+                               f"torvanel-{dpi}dpi.png")
+                    program.stop()
 
     def test_focus_starts_on_first_field_and_tab_walks_the_form(self):
         program = Torvanel(self)
