@@ -1,8 +1,12 @@
 #include "platform/gui/controls.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/gui/dpi.h"
 #include "platform/rtl/exceptions.h"
@@ -57,21 +61,72 @@ WNDPROC RegisterWindowClass(const WindowClass& window_class,
   return base_procedure;
 }
 
-}  // namespace
+// Bitmap faces, and the scalable face that Windows (from 2000 on) has for
+// each: the same design and widths at 8 points, outlines for every size, and
+// the Cyrillic and Western letters in one font.
+struct ScalableCounterpart {
+  std::wstring_view bitmap;
+  std::wstring_view scalable;
+};
+constexpr ScalableCounterpart kScalableCounterparts[] = {
+    {L"MS Sans Serif", L"Microsoft Sans Serif"},
+};
 
-void SetFailureHandler(FailureHandler handler) { failure_handler = handler; }
-
-UniqueFont CreateScaledFont(const FontDesign96& design, UINT dpi) {
+UniqueFont CreateFontNamed(std::wstring_view name, int height) {
   LOGFONTW font{};
-  font.lfHeight = ScaleFrom96(design.height_96, dpi);
+  font.lfHeight = height;
   font.lfWeight = FW_NORMAL;
   font.lfCharSet = DEFAULT_CHARSET;
   font.lfOutPrecision = OUT_DEFAULT_PRECIS;
   font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
   font.lfQuality = DEFAULT_QUALITY;
   font.lfPitchAndFamily = DEFAULT_PITCH;
-  design.name.copy(font.lfFaceName, LF_FACESIZE - 1);
+  name.copy(font.lfFaceName, LF_FACESIZE - 1);
   return UniqueFont(CreateFontIndirectW(&font));
+}
+
+// The height `font` is drawn at, measured as `height` asks for it: the
+// character height for a negative one, the cell for a positive one.
+int HeightDrawn(HFONT font, int height) {
+  const HDC dc = GetDC(nullptr);
+  const HGDIOBJ previous = SelectObject(dc, font);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, previous);
+  ReleaseDC(nullptr, dc);
+  return height < 0 ? metrics.tmHeight - metrics.tmInternalLeading
+                    : metrics.tmHeight;
+}
+
+}  // namespace
+
+void SetFailureHandler(FailureHandler handler) { failure_handler = handler; }
+
+bool HasEveryGlyph(HFONT font, std::wstring_view text) {
+  if (text.empty()) return true;
+  const HDC dc = GetDC(nullptr);
+  const HGDIOBJ previous = SelectObject(dc, font);
+  std::vector<WORD> glyphs(text.size());
+  const bool indexed =
+      GetGlyphIndicesW(dc, text.data(), static_cast<int>(text.size()),
+                       glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS) != GDI_ERROR;
+  SelectObject(dc, previous);
+  ReleaseDC(nullptr, dc);
+  return indexed && std::ranges::find(glyphs, WORD{0xFFFF}) == glyphs.end();
+}
+
+UniqueFont CreateScaledFont(const FontDesign96& design, UINT dpi,
+                            std::wstring_view text) {
+  const int height = ScaleFrom96(design.height_96, dpi);
+  UniqueFont font = CreateFontNamed(design.name, height);
+  const auto counterpart = std::ranges::find(
+      kScalableCounterparts, design.name, &ScalableCounterpart::bitmap);
+  if (counterpart == std::end(kScalableCounterparts) ||
+      (HeightDrawn(font.get(), height) == std::abs(height) &&
+       HasEveryGlyph(font.get(), text))) {
+    return font;
+  }
+  return CreateFontNamed(counterpart->scalable, height);
 }
 
 Control::Control(const WindowClass& window_class)
@@ -101,6 +156,7 @@ std::wstring Control::Text() const {
 
 void Control::SetText(std::wstring_view text) {
   SetWindowTextW(handle_, std::wstring(text).c_str());
+  if (own_font_ && !HasEveryGlyph(own_font_.get(), text)) ApplyOwnFont();
   TextChanged();
 }
 
@@ -125,16 +181,23 @@ void Control::Create(const Design& design, HWND form, int id) {
   HandleCreated();
 }
 
-void Control::ApplyLayout(UINT dpi, HFONT parent_font) {
-  HFONT font = parent_font;
+void Control::ApplyOwnFont() {
   // The old font stays alive until the control has taken the new one: a
   // control keeps drawing with the font it was last given.
   UniqueFont previous = std::move(own_font_);
+  own_font_ = CreateScaledFont(*design_.font, dpi_, Text());
+  SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(own_font_.get()),
+               FALSE);
+}
+
+void Control::ApplyLayout(UINT dpi, HFONT parent_font) {
+  dpi_ = dpi;
   if (design_.font) {
-    own_font_ = CreateScaledFont(*design_.font, dpi);
-    font = own_font_.get();
+    ApplyOwnFont();
+  } else {
+    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(parent_font),
+                 FALSE);
   }
-  SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   const Bounds96& bounds = design_.bounds_96;
   SetWindowPos(handle_, nullptr, ScaleFrom96(bounds.left, dpi),
                ScaleFrom96(bounds.top, dpi), ScaleFrom96(bounds.width, dpi),

@@ -57,8 +57,20 @@ struct FontDeleter {
 };
 using UniqueFont = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
 
-// The font of `design` at `dpi`.
-UniqueFont CreateScaledFont(const FontDesign96& design, UINT dpi);
+// The font of `design` at `dpi` for drawing `text`, in the design's face
+// where that face has exactly the design's height, scaled, and a glyph of its
+// own for every character of `text`; otherwise in the face's scalable
+// counterpart ("MS Sans Serif": "Microsoft Sans Serif"). A bitmap face comes
+// in a few sizes only, and GDI draws a character that a font lacks with a
+// glyph of another font, so asking is no proof of getting.
+// Ex: {"MS Sans Serif", -11} at 96 dpi for "X" stays in MS Sans Serif; at
+// 120 dpi (asking -14, where the bitmaps have 13 or 16) it is Microsoft Sans
+// Serif, and so at 96 dpi for Cyrillic where the bitmaps are Western.
+UniqueFont CreateScaledFont(const FontDesign96& design, UINT dpi,
+                            std::wstring_view text);
+
+// Whether `font` has a glyph of its own for every character of `text`.
+bool HasEveryGlyph(HFONT font, std::wstring_view text);
 
 // A component's window class: `name` on top of the system class `base`
 // (nullptr for a class of our own), with the styles its windows start with.
@@ -103,7 +115,8 @@ class Control : public Component {
   // `form` for a control without a parent; a form has none of either).
   void Create(const Design& design, HWND form = nullptr, int id = 0);
   // Places the control and sets its font for `dpi`; `parent_font` is the
-  // font it takes when it has none of its own.
+  // font it takes when it has none of its own. A font of its own is chosen
+  // for its text, and again whenever a new text needs a glyph it lacks.
   void ApplyLayout(UINT dpi, HFONT parent_font);
   HFONT Font() const;
 
@@ -128,7 +141,11 @@ class Control : public Component {
   WindowClass window_class_;
   WNDPROC base_procedure_ = nullptr;
   HWND handle_ = nullptr;
+  // Makes the control's own font for `dpi` and its text, and gives it.
+  void ApplyOwnFont();
+
   Design design_;
+  UINT dpi_ = 0;
   UniqueFont own_font_;
 };
 

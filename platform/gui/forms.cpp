@@ -1,6 +1,7 @@
 #include "platform/gui/forms.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/gui/dpi.h"
 #include "platform/gui/format_settings.h"
@@ -74,7 +75,13 @@ void TForm::ScaleLayout(UINT dpi) {
   // The old font stays alive until every child has the new one: a control
   // keeps drawing with the font it was last given.
   UniqueFont previous = std::move(font_);
-  font_ = CreateScaledFont(*font_design_, dpi);
+  // The form's font draws the texts of every control without a font of its
+  // own: its face must have them all.
+  std::wstring texts;
+  for (const Control* control : components_) {
+    if (!control->design().font) texts += control->Text();
+  }
+  font_ = CreateScaledFont(*font_design_, dpi, texts);
   for (Control* control : components_) {
     const Control* parent = control->design().parent;
     control->ApplyLayout(dpi, parent ? parent->Font() : font_.get());

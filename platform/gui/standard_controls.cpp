@@ -27,13 +27,9 @@ TLabel::TLabel()
     : Control({L"TLabel", L"Static",
                WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0}) {}
 
-void TLabel::TextChanged() {
-  sized_to_text_ = true;
-  AdjustBounds();
-}
+void TLabel::TextChanged() { AdjustBounds(); }
 
 void TLabel::AdjustBounds() {
-  if (!sized_to_text_) return;
   const std::wstring text = Text();
   const HDC dc = GetDC(Handle());
   const HGDIOBJ previous = SelectObject(dc, Font());

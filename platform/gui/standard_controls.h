@@ -15,9 +15,10 @@ class TGroupBox : public Control {
 };
 
 // One line of text that never wraps; text beyond its parent's edge is cut
-// off. It keeps its designed size, which fits its designed caption, until
-// the caption changes; from then on it sizes itself to its caption, growing
-// to the right.
+// off. It sizes itself to its caption in its font, from the first layout on
+// and again whenever the caption, the font or the dpi changes: the designed
+// size fits the caption only in the font it was designed with. It grows to
+// the right of its left edge.
 class TLabel : public Control {
  public:
   TLabel();
@@ -25,9 +26,6 @@ class TLabel : public Control {
  protected:
   void AdjustBounds() override;
   void TextChanged() override;
-
- private:
-  bool sized_to_text_ = false;
 };
 
 // A single-line entry field with no length limit.

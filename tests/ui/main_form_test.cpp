@@ -8,10 +8,12 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/platform/gui/message_box_watcher.h"
 #include "platform/gui/application.h"
+#include "platform/gui/dpi.h"
 #include "platform/gui/format_settings.h"
 #include "platform/rtl/numeric_environment.h"
 #include "ui/main.h"
@@ -40,6 +42,19 @@ LOGFONTW FontOf(HWND window) {
   GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)),
              sizeof font, &font);
   return font;
+}
+
+// The size of a control's text in its font, on one line.
+SIZE TextExtent(const gui::Control& control) {
+  const std::wstring text = control.Text();
+  const HDC dc = GetDC(control.Handle());
+  const HGDIOBJ previous = SelectObject(dc, control.Font());
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()),
+                        &extent);
+  SelectObject(dc, previous);
+  ReleaseDC(control.Handle(), dc);
+  return extent;
 }
 
 class MainFormTest : public testing::Test {
@@ -144,16 +159,26 @@ class NewFormTest : public testing::Test {
       const RECT place = PlaceInParent(window);
       EXPECT_EQ(place.left, Scaled(row.design.left, dpi));
       EXPECT_EQ(place.top, Scaled(row.design.top, dpi));
-      EXPECT_EQ(place.right - place.left, Scaled(row.design.width, dpi));
-      EXPECT_EQ(place.bottom - place.top, Scaled(row.design.height, dpi));
+      // A label is as large as its caption in its font, whatever the design
+      // measured in the font it had.
+      const SIZE size = row.window_class == std::wstring_view(L"TLabel")
+                            ? TextExtent(row.control)
+                            : SIZE{Scaled(row.design.width, dpi),
+                                   Scaled(row.design.height, dpi)};
+      EXPECT_EQ(place.right - place.left, size.cx);
+      EXPECT_EQ(place.bottom - place.top, size.cy);
       EXPECT_EQ(row.control.Text(), row.text);
       const auto style = GetWindowLongPtrW(window, GWL_STYLE);
       EXPECT_EQ((style & WS_TABSTOP) != 0, row.tab_stop);
       EXPECT_TRUE(style & WS_VISIBLE);
       EXPECT_TRUE(IsWindowEnabled(window));
 
+      // The design's face, or its scalable counterpart where the design's
+      // cannot draw the texts at this size (what is drawn is checked below).
       const LOGFONTW font = FontOf(window);
-      EXPECT_STREQ(font.lfFaceName, L"MS Sans Serif");
+      const std::wstring_view face = font.lfFaceName;
+      EXPECT_TRUE(face == L"MS Sans Serif" || face == L"Microsoft Sans Serif")
+          << "face " << font.lfFaceName;
       const int design_height = &row.control == &form.ResultLabel ? -19 : -11;
       EXPECT_EQ(font.lfHeight, Scaled(design_height, dpi));
       EXPECT_EQ(font.lfCharSet, DEFAULT_CHARSET);
@@ -205,16 +230,9 @@ TEST_F(NewFormTest, LayoutFollowsTheDpi) {
 TEST_F(NewFormTest, ResultLineSizesItselfToItsText) {
   const HWND label = form.ResultLabel.Handle();
   const auto expect_sized_to_text = [&](int dpi) {
-    const std::wstring text = form.ResultLabel.Text();
-    SCOPED_TRACE(testing::Message()
-                 << "\"" << text << "\" at " << dpi << " dpi");
-    const HDC dc = GetDC(label);
-    const HGDIOBJ previous = SelectObject(dc, form.ResultLabel.Font());
-    SIZE extent{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()),
-                          &extent);
-    SelectObject(dc, previous);
-    ReleaseDC(label, dc);
+    SCOPED_TRACE(testing::Message() << "\"" << form.ResultLabel.Text()
+                                    << "\" at " << dpi << " dpi");
+    const SIZE extent = TextExtent(form.ResultLabel);
     const RECT place = PlaceInParent(label);
     EXPECT_EQ(place.left, Scaled(96, dpi));
     EXPECT_EQ(place.top, Scaled(120, dpi));
@@ -237,13 +255,95 @@ TEST_F(NewFormTest, ResultLineSizesItselfToItsText) {
   const RECT short_again = PlaceInParent(label);
   EXPECT_TRUE(EqualRect(&short_again, &short_line));
 
-  // At 144 dpi it sizes itself to the text in the font of that dpi. (How
-  // much wider that is depends on the fonts at hand: MS Sans Serif's bitmaps
-  // come in a few sizes only. The font asked for is checked with the layout.)
+  // At 144 dpi it sizes itself to the text in the font of that dpi.
   form.ResultLabel.SetText(kLongest);
   ReportDpi(144);
   expect_sized_to_text(144);
 }
+
+// What a control's text looks like when it is drawn: the font the control
+// holds, selected into the control's own DC, as the control paints with it.
+struct DrawnText {
+  std::wstring text;
+  int character_height = 0;  // the em, as a negative design height asks for it
+  SIZE extent{};
+  std::wstring without_glyph;  // characters the font has no glyph for
+};
+
+DrawnText Draw(const gui::Control& control) {
+  DrawnText drawn;
+  drawn.text = control.Text();
+  const HWND window = control.Handle();
+  const HDC dc = GetDC(window);
+  const HGDIOBJ previous = SelectObject(dc, control.Font());
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  drawn.character_height = metrics.tmHeight - metrics.tmInternalLeading;
+  const int length = static_cast<int>(drawn.text.size());
+  GetTextExtentPoint32W(dc, drawn.text.c_str(), length, &drawn.extent);
+  // GDI draws a character the font lacks with a glyph borrowed from another
+  // font; only the glyph indices tell.
+  std::vector<WORD> glyphs(drawn.text.size() + 1);
+  GetGlyphIndicesW(dc, drawn.text.c_str(), length, glyphs.data(),
+                   GGI_MARK_NONEXISTING_GLYPHS);
+  for (int i = 0; i < length; ++i) {
+    if (glyphs[i] == 0xFFFF) drawn.without_glyph += drawn.text[i];
+  }
+  SelectObject(dc, previous);
+  ReleaseDC(window, dc);
+  return drawn;
+}
+
+// The window at each dpi, as it starts and after a calculation: every text
+// drawn at the design's character height scaled (11 pixels for the form's
+// font, 19 for the result line's, at 96 dpi), whole inside its control, and
+// every character from the one font the control holds.
+class DrawnTextTest : public NewFormTest,
+                      public testing::WithParamInterface<int> {
+ protected:
+  void ExpectEveryTextDrawnRight(int dpi) {
+    gui::Control* const controls[] = {
+        &form.GroupBox1, &form.EditX1, &form.Label1,    &form.EditZ1,
+        &form.Label2,    &form.Label3, &form.EditF1,    &form.GroupBox2,
+        &form.Label4,    &form.Label5, &form.Label6,    &form.EditX2,
+        &form.EditZ2,    &form.EditF2, &form.CalcButton, &form.ResultLabel};
+    for (gui::Control* control : controls) {
+      const DrawnText drawn = Draw(*control);
+      SCOPED_TRACE(testing::Message() << "\"" << drawn.text << "\" at " << dpi
+                                      << " dpi");
+      const int design_height = control == &form.ResultLabel ? 19 : 11;
+      EXPECT_NEAR(drawn.character_height, Scaled(design_height, dpi), 1)
+          << "character height of the font drawn";
+      RECT client;
+      GetClientRect(control->Handle(), &client);
+      EXPECT_LE(drawn.extent.cx, client.right) << "text wider than its control";
+      EXPECT_LE(drawn.extent.cy, client.bottom) << "text taller than its control";
+      EXPECT_EQ(drawn.without_glyph, L"") << "characters from another font";
+    }
+  }
+};
+
+TEST_P(DrawnTextTest, EveryTextWholeInOneFontAtTheDesignSize) {
+  const int dpi = GetParam();
+  // The form starts at the screen's dpi; other dpis come as the system
+  // reports them when the window moves.
+  if (dpi != static_cast<int>(gui::WindowDpi(form.Handle()))) ReportDpi(dpi);
+  ExpectEveryTextDrawnRight(dpi);
+
+  form.EditX1.SetText(L"10");
+  form.EditZ1.SetText(L"20");
+  form.EditF1.SetText(L"30");
+  form.EditX2.SetText(L"40");
+  form.EditZ2.SetText(L"50");
+  form.EditF2.SetText(L"60");
+  SendMessageW(form.CalcButton.Handle(), BM_CLICK, 0, 0);
+  ASSERT_EQ(form.ResultLabel.Text(), L"x: -31 z: 91");
+  ExpectEveryTextDrawnRight(dpi);
+}
+
+// 100, 125, 150 and 200 per cent.
+INSTANTIATE_TEST_SUITE_P(Dpi, DrawnTextTest,
+                         testing::Values(96, 120, 144, 192));
 
 // No control is a cancel button: IDCANCEL, which the dialog manager sends
 // the form for Escape, closes nothing.
