@@ -74,18 +74,6 @@ void TApplication::Run() {
   while (GetMessageW(&message, nullptr, 0, 0) > 0) Dispatch(message);
 }
 
-void TApplication::ProcessMessages() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (message.message == WM_QUIT) {
-      // Left for the loop that waits for it.
-      PostQuitMessage(static_cast<int>(message.wParam));
-      return;
-    }
-    Dispatch(message);
-  }
-}
-
 void TApplication::Dispatch(MSG& message) {
   // The dialog manager gives our forms Tab, Shift+Tab and Enter on a
   // focused button.

@@ -29,9 +29,6 @@ class TApplication {
   // Shows the main form and processes messages until it is closed.
   void Run();
 
-  // Processes the messages waiting in the queue, then returns.
-  void ProcessMessages();
-
   const std::wstring& Title() const { return title_; }
 
   // The general error report, for failures that escape an event handler:
