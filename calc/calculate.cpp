@@ -10,8 +10,9 @@
 #include "platform/rtl/extended_math.h"
 #include "platform/rtl/numeric_environment.h"
 
-// Doubles must be rounded to 53 bits at every step, even where the x87 unit
-// is the only floating-point unit (the 32-bit build uses SSE2 for them).
+// Doubles must be rounded to 53 bits at every step. The 32-bit build could
+// keep them in x87 registers at extended precision; it computes them with
+// SSE2 instead, as the 64-bit build does, and this holds it to that.
 static_assert(FLT_EVAL_METHOD == 0, "double arithmetic keeps excess precision");
 
 namespace calc {

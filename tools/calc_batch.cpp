@@ -135,38 +135,40 @@ void ReadNumberLine(std::string_view line, std::vector<std::string>& fields,
 // this size.
 constexpr std::size_t kBlock = 1 << 16;
 
-enum class Direction { kRead, kWrite };
-
-// One read from standard input or one write to standard output, of up to
-// `size` bytes: how many it moved, 0 at the end of input, -1 on an error. A
-// read waits only while the input holds nothing: a pipe gives what its writer
-// has sent so far. Writes go straight to the descriptor: through the C
+// ReadSome: one read from standard input of up to `size` bytes; how many it
+// got, 0 at the end of input, -1 on an error. It waits only while the input
+// holds nothing: a pipe gives what its writer has sent so far.
+// WriteSome: one write to standard output of up to `size` bytes; how many it
+// wrote, -1 on an error. Writes go straight to the descriptor: through the C
 // library's stream, a block written and flushed at every read made a million
 // cases take a third longer under Wine.
-template <Direction kDirection, class Data>
-long Transfer(Data* data, std::size_t size) {
-  constexpr bool kWrite = kDirection == Direction::kWrite;
-  constexpr int kDescriptor = kWrite ? 1 : 0;  // standard output, input
 #ifdef _WIN32
-  const auto count =
-      static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX));
-  if constexpr (kWrite) {
-    return _write(kDescriptor, data, count);
-  } else {
-    return _read(kDescriptor, data, count);
-  }
+// The C library counts in an int.
+unsigned ToCount(std::size_t size) {
+  return static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX));
+}
+long ReadSome(char* data, std::size_t size) {
+  return _read(0, data, ToCount(size));
+}
+long WriteSome(const char* data, std::size_t size) {
+  return _write(1, data, ToCount(size));
+}
 #else
+// Calls `move` again for as long as a signal interrupts it.
+long Uninterrupted(const auto& move) {
   ssize_t moved;
   do {
-    if constexpr (kWrite) {
-      moved = write(kDescriptor, data, size);
-    } else {
-      moved = read(kDescriptor, data, size);
-    }
+    moved = move();
   } while (moved < 0 && errno == EINTR);
   return moved;
-#endif
 }
+long ReadSome(char* data, std::size_t size) {
+  return Uninterrupted([&] { return read(0, data, size); });
+}
+long WriteSome(const char* data, std::size_t size) {
+  return Uninterrupted([&] { return write(1, data, size); });
+}
+#endif
 
 // Hands out standard input's lines as they arrive. The buffer holds one
 // block, or the line being put together if that is longer: memory follows the
@@ -192,8 +194,7 @@ class LineReader {
       }
       MakeRoom();
       if (!before_wait()) return std::nullopt;
-      const long got = Transfer<Direction::kRead>(buffer_.data() + end_,
-                                                  buffer_.size() - end_);
+      const long got = ReadSome(buffer_.data() + end_, buffer_.size() - end_);
       if (got > 0) {
         end_ += static_cast<std::size_t>(got);
       } else {
@@ -235,8 +236,7 @@ class LineReader {
 // Writes out the results gathered so far; false if standard output failed.
 bool WriteOut(std::string& output) {
   for (std::size_t done = 0; done < output.size();) {
-    const long wrote =
-        Transfer<Direction::kWrite>(output.data() + done, output.size() - done);
+    const long wrote = WriteSome(output.data() + done, output.size() - done);
     if (wrote <= 0) return false;
     done += static_cast<std::size_t>(wrote);
   }

@@ -4,9 +4,12 @@
 
 #include "calc/calculate.h"
 #include "calc/keystroke_filter.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/format_settings.h"
+#include "platform/gui/message_boxes.h"
+#include "platform/gui/regional_settings.h"
 #include "platform/gui/unicode.h"
+#include "ui/caption.h"
+
+namespace ui {
 
 TMainForm* MainForm = nullptr;
 
@@ -40,7 +43,7 @@ const gui::ComponentRow<TMainForm> kComponents[] = {
 // clang-format on
 
 const Layout kLayout{
-    .caption = L"Torvanel by Pellixo",
+    .caption = kMainFormCaption,
     .client_size_96 = {362, 155},
     .font = {.name = L"MS Sans Serif", .height_96 = -11},
     .components = kComponents,
@@ -60,7 +63,7 @@ void TMainForm::CalcButtonClick(gui::Component* /*Sender*/) {
   const calc::FieldTexts<wchar_t> fields{texts[0], texts[1], texts[2],
                                          texts[3], texts[4], texts[5]};
   const calc::Outcome outcome =
-      calc::Calculate(fields, gui::FormatSettings.DecimalSeparator);
+      calc::Calculate(fields, gui::regional_settings.decimal_separator);
   const std::wstring text = gui::Utf8ToWide(outcome.text);
   if (outcome.kind == calc::Outcome::Kind::kPoint) {
     ResultLabel.SetText(text);
@@ -68,3 +71,5 @@ void TMainForm::CalcButtonClick(gui::Component* /*Sender*/) {
     gui::ShowMessage(text);
   }
 }
+
+}  // namespace ui

@@ -1,4 +1,5 @@
-// The program's entry.
+// The program's entry: the application started, the main form (ui/main.h)
+// created, the message loop run.
 #include <windows.h>
 
 #include "platform/gui/application.h"
@@ -8,7 +9,7 @@ using gui::Application;
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   Application.Initialize();
-  Application.CreateForm(MainForm);
+  Application.CreateForm(ui::MainForm);
   Application.Run();
   return 0;
 }

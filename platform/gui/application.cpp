@@ -4,9 +4,9 @@
 
 #include <commctrl.h>
 
-#include "platform/gui/dialogs.h"
 #include "platform/gui/float_faults.h"
-#include "platform/gui/format_settings.h"
+#include "platform/gui/message_boxes.h"
+#include "platform/gui/regional_settings.h"
 #include "platform/gui/unicode.h"
 #include "platform/rtl/application_texts.h"
 #include "platform/rtl/exceptions.h"
@@ -47,7 +47,7 @@ std::wstring TitleFromExecutablePath(std::wstring_view path) {
 void TApplication::Initialize() {
   rtl::ResetX87();
   CatchFloatFaults();
-  GetFormatSettings();
+  ReadRegionalSettings();
   title_ = TitleFromExecutablePath(ExecutablePath());
   // The layers below report through the application.
   SetFailureHandler(ReportFailure);
@@ -74,18 +74,6 @@ void TApplication::Run() {
   while (GetMessageW(&message, nullptr, 0, 0) > 0) Dispatch(message);
 }
 
-void TApplication::ProcessMessages() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (message.message == WM_QUIT) {
-      // Left for the loop that waits for it.
-      PostQuitMessage(static_cast<int>(message.wParam));
-      return;
-    }
-    Dispatch(message);
-  }
-}
-
 void TApplication::Dispatch(MSG& message) {
   // The dialog manager gives our forms Tab, Shift+Tab and Enter on a
   // focused button.
@@ -105,13 +93,13 @@ void TApplication::Dispatch(MSG& message) {
 void TApplication::HandleException(std::exception_ptr failure) noexcept {
   rtl::ResetX87();
   try {
-    ShowException(Utf8ToWide(rtl::MessageOf(failure)));
+    ShowErrorMessage(Utf8ToWide(rtl::MessageOf(failure)));
   } catch (...) {
     // Nothing is left to report with.
   }
 }
 
-void TApplication::ShowException(std::wstring message) const {
+void TApplication::ShowErrorMessage(std::wstring message) const {
   ShowErrorBox(rtl::ErrorBoxText(std::move(message)));
 }
 

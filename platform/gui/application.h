@@ -29,9 +29,6 @@ class TApplication {
   // Shows the main form and processes messages until it is closed.
   void Run();
 
-  // Processes the messages waiting in the queue, then returns.
-  void ProcessMessages();
-
   const std::wstring& Title() const { return title_; }
 
   // The general error report, for failures that escape an event handler:
@@ -39,9 +36,9 @@ class TApplication {
   // message in the error box. The program goes on.
   void HandleException(std::exception_ptr failure) noexcept;
 
-  // The error box: the message, with a full stop when its last character
-  // sorts after "."; the title as caption; the stop icon and an OK button.
-  void ShowException(std::wstring message) const;
+  // Shows `message` in the error box, ended by the full-stop rule
+  // (rtl::ErrorBoxText).
+  void ShowErrorMessage(std::wstring message) const;
 
  private:
   void AddForm(std::unique_ptr<TForm> form);
@@ -54,9 +51,7 @@ class TApplication {
 
 extern TApplication Application;
 
-// The title an executable's path gives: its file name up to the first ".",
-// with every character after the first in lower case by the system's rule.
-// Ex: "C:\\Tools\\ZOZEVA.EXE" gives "Zozeva", "my.tool.exe" gives "my".
+// rtl::TitleFromExecutablePath, lowering the case by the system's rule.
 std::wstring TitleFromExecutablePath(std::wstring_view path);
 
 template <class Form>

@@ -20,6 +20,7 @@
 
 namespace gui {
 
+// Empty on purpose: the type of the design's Sender, which no handler reads.
 class Component {
  public:
   virtual ~Component() = default;

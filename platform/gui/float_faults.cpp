@@ -20,9 +20,10 @@ std::atomic<DWORD> gui_thread{0};
 std::atomic<FloatFault> recorded{FloatFault::kNone};
 
 // Status-word bits. The exception flags sit where the control word has their
-// masks (bits 0-5); a pending unmasked one also sets the stack-fault, error
-// summary and busy bits (6, 7, 15). The condition codes and the stack top
-// stay as they are.
+// masks (bits 0-5); a pending unmasked one also sets the error summary and
+// busy bits (7, 15). Bit 6 marks a stack fault (an invalid operation on an
+// overflowing or empty register stack) and is cleared with them. The
+// condition codes and the stack top stay as they are.
 constexpr std::uint16_t kInvalidFlag = 0x0001;
 constexpr std::uint16_t kZeroDivideFlag = 0x0004;
 constexpr std::uint16_t kOverflowFlag = 0x0008;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/gui/dpi.h"
-#include "platform/gui/format_settings.h"
+#include "platform/gui/regional_settings.h"
 
 namespace gui {
 namespace {
@@ -137,7 +137,7 @@ LRESULT TForm::WndProc(UINT message, WPARAM wparam, LPARAM lparam) {
     case DM_SETDEFID: return FALSE;
     // The regional settings may have changed: the decimal separator follows
     // at once.
-    case WM_SETTINGCHANGE: GetFormatSettings(); break;
+    case WM_SETTINGCHANGE: ReadRegionalSettings(); break;
     case WM_DPICHANGED: {
       ScaleLayout(LOWORD(wparam));
       const RECT& suggested = *reinterpret_cast<const RECT*>(lparam);

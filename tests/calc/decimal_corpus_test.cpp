@@ -12,19 +12,12 @@
 
 #include "calc/number_reader.h"
 #include "platform/rtl/exceptions.h"
+#include "tests/calc/read_bits.h"
 
 namespace {
 
 constexpr std::uint64_t kInfinityBits = 0x7FF0000000000000;
 constexpr std::uint64_t kSignBit = 0x8000000000000000;
-
-std::optional<std::uint64_t> ReadBits(const std::string& text, char separator) {
-  try {
-    return std::bit_cast<std::uint64_t>(calc::ReadNumber<char>(text, separator));
-  } catch (const rtl::EConvertError&) {
-    return std::nullopt;
-  }
-}
 
 class DecimalCorpus : public testing::TestWithParam<const char*> {};
 

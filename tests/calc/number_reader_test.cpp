@@ -9,24 +9,13 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/numeric_environment.h"
+#include "tests/calc/read_bits.h"
 
 namespace {
 
 using calc::ReadNumber;
 
 constexpr std::optional<double> kFails = std::nullopt;
-
-// The bits of what ReadNumber returns, or nullopt when it fails; bits, so
-// that -0 differs from 0.
-template <class Char>
-std::optional<std::uint64_t> ReadBits(std::basic_string_view<Char> text,
-                                      Char separator) {
-  try {
-    return std::bit_cast<std::uint64_t>(ReadNumber(text, separator));
-  } catch (const rtl::EConvertError&) {
-    return std::nullopt;
-  }
-}
 
 std::optional<std::uint64_t> Bits(std::optional<double> value) {
   if (!value) return std::nullopt;

@@ -41,7 +41,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gui/regional_settings.h"
 #include "platform/gui/unicode.h"
+#include "tests/e2e/fault_hook.h"
+#include "ui/caption.h"
 
 namespace {
 
@@ -56,21 +59,9 @@ struct Failure : std::runtime_error {
                 std::to_string(GetLastError()) + ")");
 }
 
-std::string Utf8(std::wstring_view text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  std::string utf8(
-      static_cast<std::size_t>(WideCharToMultiByte(
-          CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr)),
-      '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), size, utf8.data(),
-                      static_cast<int>(utf8.size()), nullptr, nullptr);
-  return utf8;
-}
-
 std::string Quoted(std::wstring_view text) {
   std::string out = "\"";
-  for (const char c : Utf8(text)) {
+  for (const char c : gui::WideToUtf8(text)) {
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -378,7 +369,7 @@ HWND EntryField(HWND main, std::wstring_view which) {
       if (GetWindowLongPtrW(window, GWLP_ID) == number) return window;
     }
   }
-  throw Failure("no entry field " + Utf8(which));
+  throw Failure("no entry field " + gui::WideToUtf8(which));
 }
 
 // Pairs of field and text, set in turn; prints what the fields then hold.
@@ -405,8 +396,8 @@ std::string SetTextCommand(HWND main,
 std::string GetSeparatorCommand() {
   wchar_t value[8] = {};
   DWORD size = sizeof value;
-  if (RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\International",
-                   L"sDecimal", RRF_RT_REG_SZ, nullptr, value,
+  if (RegGetValueW(HKEY_CURRENT_USER, gui::kInternationalKey,
+                   gui::kDecimalSeparatorValue, RRF_RT_REG_SZ, nullptr, value,
                    &size) != ERROR_SUCCESS &&
       !GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, value, 8)) {
     Fail("GetLocaleInfoW");
@@ -454,18 +445,17 @@ void HookWithFaultDll(DWORD thread) {
 }
 
 std::string FloatFaultCommand(HWND main, std::wstring_view operation) {
-  // In the order of the hook's operations.
-  constexpr std::wstring_view kOperations[] = {L"invalid", L"zero-divide",
-                                               L"overflow"};
-  const auto found =
-      std::find(std::begin(kOperations), std::end(kOperations), operation);
-  if (found == std::end(kOperations)) {
-    throw Failure("no operation " + Utf8(operation));
+  const auto found = std::find_if(
+      std::begin(fault_hook::kOperations), std::end(fault_hook::kOperations),
+      [&](const fault_hook::NamedOperation& named) {
+        return named.name == operation;
+      });
+  if (found == std::end(fault_hook::kOperations)) {
+    throw Failure("no operation " + gui::WideToUtf8(operation));
   }
   HookWithFaultDll(GetWindowThreadProcessId(main, nullptr));
-  const auto index = static_cast<WPARAM>(found - std::begin(kOperations));
-  if (!PostMessageW(main, RegisterWindowMessageW(L"torvanel-test-float-fault"),
-                    index, 0)) {
+  if (!PostMessageW(main, RegisterWindowMessageW(fault_hook::kMessageName),
+                    static_cast<WPARAM>(found->operation), 0)) {
     Fail("PostMessageW");
   }
   return "{\"posted\": " + Quoted(operation) + "}";
@@ -484,7 +474,7 @@ struct UsageError : Failure {
 };
 
 std::string Run(std::span<const std::wstring_view> args) {
-  std::wstring_view caption = L"Torvanel by Pellixo";
+  std::wstring_view caption = ui::kMainFormCaption;
   if (args.size() >= 2 && args[0] == L"--caption") {
     caption = args[1];
     args = args.subspan(2);
@@ -508,7 +498,7 @@ std::string Run(std::span<const std::wstring_view> args) {
     throw UsageError();
   }
   const HWND main = FindMainWindow(caption);
-  if (!main) throw Failure("no window \"" + Utf8(caption) + "\"");
+  if (!main) throw Failure("no window \"" + gui::WideToUtf8(caption) + "\"");
   if (command == L"tree" && args.size() == 1) {
     return "{\"process\": " + Number(ProcessOf(main)) +
            ", \"screen\": {\"w\": " +

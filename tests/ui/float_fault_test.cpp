@@ -4,36 +4,28 @@
 
 #include <gtest/gtest.h>
 
-#include <cfloat>
 #include <cstdint>
-#include <string>
-#include <vector>
 
-#include "tests/platform/gui/message_box_watcher.h"
 #include "platform/gui/application.h"
 #include "platform/rtl/numeric_environment.h"
+#include "tests/e2e/fault_hook.h"
+#include "tests/platform/gui/message_box_watcher.h"
+#include "tests/ui/form_fields.h"
 #include "ui/main.h"
 
 namespace {
 
+using fault_hook::Operation;
 using gui::Application;
-
-enum class Operation : WPARAM { kZeroByZero, kOneByZero, kMaxSquared };
+using ui::MainForm;
 
 // Other code on this thread, as a hook DLL or a printer driver would be: a
-// window procedure that, on WM_APP, runs one x87 operation under whatever
-// control word the thread has. The store of the result is the next x87
-// instruction, which finds the exception pending and traps.
+// window procedure that, on WM_APP, runs the fault hook's operation under
+// whatever control word the thread has.
 LRESULT CALLBACK OtherCodesProcedure(HWND window, UINT message, WPARAM wparam,
                                      LPARAM lparam) {
   if (message != WM_APP) return DefWindowProcW(window, message, wparam, lparam);
-  volatile long double zero = 0, one = 1, max = LDBL_MAX, result = 0;
-  switch (static_cast<Operation>(wparam)) {
-    case Operation::kZeroByZero: result = zero / zero; break;
-    case Operation::kOneByZero: result = one / zero; break;
-    case Operation::kMaxSquared: result = max * max; break;
-  }
-  static_cast<void>(result);
+  fault_hook::RunOperation(static_cast<Operation>(wparam));
   return 0;
 }
 
@@ -82,23 +74,19 @@ TEST(FloatFaults, OtherCodesFaultReachesTheErrorBoxAndTheProgramGoesOn) {
     SCOPED_TRACE(testing::Message() << "operation " << int(c.operation));
     rtl::ResetX87();  // the program's numeric environment
     PostMessageW(other, WM_APP, static_cast<WPARAM>(c.operation), 0);
-    const auto box = WatchForMessageBox([] { Application.ProcessMessages(); });
+    // The program's own message loop, which the box's closing ends.
+    const DWORD thread = GetCurrentThreadId();
+    const auto box = WatchForMessageBox(
+        [] { Application.Run(); }, VK_RETURN,
+        [thread] { PostThreadMessageW(thread, WM_QUIT, 0, 0); });
     ASSERT_TRUE(box) << "no error box";
-    EXPECT_EQ(box->text, c.message);
-    EXPECT_EQ(box->caption, Application.Title());
-    EXPECT_EQ(box->icon, BoxIcon::kStop);
-    EXPECT_EQ(box->buttons, std::vector<std::wstring>{L"OK"});
+    ExpectBox(*box, c.message, BoxIcon::kStop);
     // The start-up state: the program's control word, the stack empty.
     const X87Environment x87 = CurrentX87Environment();
     EXPECT_EQ(x87.control_word, rtl::kDefaultX87ControlWord);
     EXPECT_EQ(x87.tag_word, 0xFFFF);
 
-    MainForm->EditX1.SetText(L"10");
-    MainForm->EditZ1.SetText(L"20");
-    MainForm->EditF1.SetText(L"30");
-    MainForm->EditX2.SetText(L"40");
-    MainForm->EditZ2.SetText(L"50");
-    MainForm->EditF2.SetText(L"60");
+    SetFields(*MainForm, kTypicalFields);
     MainForm->ResultLabel.SetText(L"Результат:");
     EXPECT_FALSE(WatchForMessageBox(
         [] { SendMessageW(MainForm->CalcButton.Handle(), BM_CLICK, 0, 0); }));

@@ -16,19 +16,16 @@
 #include "tests/platform/gui/message_box_watcher.h"
 #include "platform/gui/application.h"
 #include "platform/gui/dpi.h"
-#include "platform/gui/format_settings.h"
+#include "platform/gui/regional_settings.h"
 #include "platform/rtl/numeric_environment.h"
+#include "tests/ui/form_fields.h"
 #include "ui/main.h"
 
 namespace {
 
 using gui::Application;
-
-std::wstring ClassName(HWND window) {
-  wchar_t name[64] = {};
-  GetClassNameW(window, name, static_cast<int>(std::size(name)));
-  return name;
-}
+using ui::MainForm;
+using ui::TMainForm;
 
 // A window's place in its parent's client area.
 RECT PlaceInParent(HWND window) {
@@ -63,21 +60,6 @@ class MainFormTest : public testing::Test {
  protected:
   TMainForm& form = *MainForm;
 
-  std::array<gui::TEdit*, 6> Edits() {
-    return {&form.EditX1, &form.EditZ1, &form.EditF1,
-            &form.EditX2, &form.EditZ2, &form.EditF2};
-  }
-
-  void SetFields(const std::array<std::wstring, 6>& texts) {
-    for (std::size_t i = 0; i < texts.size(); ++i) Edits()[i]->SetText(texts[i]);
-  }
-
-  std::array<std::wstring, 6> Fields() {
-    std::array<std::wstring, 6> texts;
-    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = Edits()[i]->Text();
-    return texts;
-  }
-
   // Clicks Calculate as the mouse does: through the button's window and the
   // form's window procedure. No box may open; one that does fails the test,
   // named, and is closed, so that the test goes on instead of hanging.
@@ -94,12 +76,14 @@ class MainFormTest : public testing::Test {
         [&] { SendMessageW(form.CalcButton.Handle(), BM_CLICK, 0, 0); }, key);
   }
 
-  void SetUp() override { SetFields({L"0", L"0", L"0", L"0", L"0", L"0"}); }
+  void SetUp() override {
+    SetFields(form, {L"0", L"0", L"0", L"0", L"0", L"0"});
+  }
   // A test may set the separator; the next one starts from the user's.
-  void TearDown() override { gui::FormatSettings = saved_settings_; }
+  void TearDown() override { gui::regional_settings = saved_settings_; }
 
  private:
-  const gui::RegionalSettings saved_settings_ = gui::FormatSettings;
+  const gui::RegionalSettings saved_settings_ = gui::regional_settings;
 };
 
 // A design length at `dpi`: to the nearest pixel, halves away from zero.
@@ -332,12 +316,7 @@ TEST_P(DrawnTextTest, EveryTextWholeInOneFontAtTheDesignSize) {
   if (dpi != static_cast<int>(gui::WindowDpi(form.Handle()))) ReportDpi(dpi);
   ExpectEveryTextDrawnRight(dpi);
 
-  form.EditX1.SetText(L"10");
-  form.EditZ1.SetText(L"20");
-  form.EditF1.SetText(L"30");
-  form.EditX2.SetText(L"40");
-  form.EditZ2.SetText(L"50");
-  form.EditF2.SetText(L"60");
+  SetFields(form, kTypicalFields);
   SendMessageW(form.CalcButton.Handle(), BM_CLICK, 0, 0);
   ASSERT_EQ(form.ResultLabel.Text(), L"x: -31 z: 91");
   ExpectEveryTextDrawnRight(dpi);
@@ -455,7 +434,7 @@ TEST(MainForm, CancelLeavesItOpen) {
 }
 
 TEST_F(MainFormTest, EntryFieldsHaveNoLengthLimit) {
-  for (gui::TEdit* edit : Edits()) {
+  for (gui::TEdit* edit : Edits(form)) {
     EXPECT_GE(SendMessageW(edit->Handle(), EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE);
   }
   const std::wstring long_text(40'000, L'7');  // past the default 32,767
@@ -513,6 +492,16 @@ TEST_F(NewFormTest, OnlyTheButtonsOwnCommandPressesIt) {
   EXPECT_EQ(GetWindowLongPtrW(button, GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
 
   EXPECT_TRUE(press_key(button, VK_RETURN));
+
+  // Asked for its default button, as a dialog manager or an accessibility
+  // tool may ask, the form names the focused button, and none while a field
+  // has the focus. (Wine's dialog manager presses a focused button without
+  // asking, so only this question sees a wrong answer.)
+  SetFocus(button);
+  EXPECT_EQ(SendMessageW(form.Handle(), DM_GETDEFID, 0, 0),
+            MAKELRESULT(GetDlgCtrlID(button), DC_HASDEFID));
+  SetFocus(form.EditF1.Handle());
+  EXPECT_EQ(SendMessageW(form.Handle(), DM_GETDEFID, 0, 0), 0);
 }
 
 // Every field filters what is typed: the same keys pass in all six, and the
@@ -529,7 +518,7 @@ TEST_F(MainFormTest, EveryFieldFiltersTypedCharacters) {
   CloseClipboard();
   ASSERT_TRUE(placed) << "system error " << GetLastError();
   const std::wstring typed = L"1.a+ E,\r\x1b\x16\x03\x18-9\u0411\uFF11\b";
-  for (gui::TEdit* edit : Edits()) {
+  for (gui::TEdit* edit : Edits(form)) {
     edit->SetText(L"");
     for (const wchar_t key : typed) SendMessageW(edit->Handle(), WM_CHAR, key, 0);
     EXPECT_EQ(edit->Text(), L"1,-") << "typed into " << edit->Handle();
@@ -537,7 +526,7 @@ TEST_F(MainFormTest, EveryFieldFiltersTypedCharacters) {
 }
 
 TEST_F(MainFormTest, APointBecomesTheResultLine) {
-  SetFields({L"10", L"20", L"30", L"40", L"50", L"60"});
+  SetFields(form, kTypicalFields);
   ClickCalculate();
   EXPECT_EQ(form.ResultLabel.Text(), L"x: -31 z: 91");
   // The label grows to its text, leftwards anchored.
@@ -546,103 +535,85 @@ TEST_F(MainFormTest, APointBecomesTheResultLine) {
   EXPECT_EQ(place.top, 120);
 }
 
-TEST_F(MainFormTest, RefusalsShowTheInformationBoxAndChangeNothing) {
+// Every outcome but a point shows a box and changes nothing. A refusal is
+// the information box; an arithmetic failure escapes the click handler, and
+// the window procedure hands it to the application's error report, which
+// puts the x87 unit back into its start-up state. Either way the program
+// goes on.
+TEST_F(MainFormTest, EveryOutcomeButAPointShowsABoxAndChangesNothing) {
   const struct {
-    std::array<std::wstring, 6> fields;
+    FieldTexts fields;
     const wchar_t* message;
+    BoxIcon icon;
   } cases[] = {
-      {{L"0", L"0", L"0", L"0", L"0", L"0"},
-       L"Пожалуйста, вводите углы отличные от нуля!"},
-      {{L"", L"0", L"0", L"0", L"0", L"0"},
-       L"Введенные данные не являются числами!"},
-      {{L"1", L"2", L"45", L"3", L"4", L"45"}, L"Прямые совпадают!"},
+      // fields                                          message                                         icon
+      {{L"0", L"0", L"0",    L"0", L"0",     L"0"},      L"Пожалуйста, вводите углы отличные от нуля!",  BoxIcon::kNone},
+      {{L"",  L"0", L"0",    L"0", L"0",     L"0"},      L"Введенные данные не являются числами!",       BoxIcon::kNone},
+      {{L"1", L"2", L"45",   L"3", L"4",     L"45"},     L"Прямые совпадают!",                           BoxIcon::kNone},
+      {{L"0", L"0", L"45",   L"0", L"1e300", L"46"},     L"Invalid floating point operation.",           BoxIcon::kStop},
+      {{L"0", L"0", L"45",   L"0", L"1e308", L"45,001"}, L"Floating point overflow.",                    BoxIcon::kStop},
+      {{L"0", L"0", L"6e20", L"0", L"1",     L"45"},     L"Invalid floating point operation.",           BoxIcon::kStop},
   };
-  SetFields({L"0", L"0", L"-45", L"10", L"0", L"45"});
-  ClickCalculate();
-  ASSERT_EQ(form.ResultLabel.Text(), L"x: 5 z: 5");
+  gui::regional_settings.decimal_separator = L',';
   for (const auto& c : cases) {
-    SetFields(c.fields);
     for (const WPARAM key : {VK_RETURN, VK_ESCAPE}) {
+      SCOPED_TRACE(testing::Message() << "\"" << c.message << "\", key " << key);
+      SetFields(form, {L"0", L"0", L"-45", L"10", L"0", L"45"});
+      ClickCalculate();
+      ASSERT_EQ(form.ResultLabel.Text(), L"x: 5 z: 5");
+      SetFields(form, c.fields);
+      rtl::SetX87ControlWord(0x027F);  // anything but the program's own
       const auto box = ClickCalculateForBox(key);
-      ASSERT_TRUE(box) << "no box for " << c.message;
-      EXPECT_EQ(box->text, c.message);
-      EXPECT_EQ(box->caption, Application.Title());
-      EXPECT_EQ(box->icon, BoxIcon::kNone);
-      EXPECT_EQ(box->buttons, std::vector<std::wstring>{L"OK"});
+      ASSERT_TRUE(box) << "no box";
+      ExpectBox(*box, c.message, c.icon);
       EXPECT_TRUE(box->owner_disabled);
+      if (c.icon == BoxIcon::kStop) {
+        EXPECT_EQ(rtl::GetX87ControlWord(), rtl::kDefaultX87ControlWord);
+      }
       EXPECT_EQ(form.ResultLabel.Text(), L"x: 5 z: 5");
-      EXPECT_EQ(Fields(), c.fields);
+      EXPECT_EQ(Fields(form), c.fields);
+
+      SetFields(form, kTypicalFields);
+      ClickCalculate();
+      EXPECT_EQ(form.ResultLabel.Text(), L"x: -31 z: 91");
     }
   }
 }
 
-// Failures escape the click handler; the window procedure hands them to the
-// application's error report, and the program goes on.
-TEST_F(MainFormTest, ArithmeticFailuresReachTheErrorBox) {
-  const struct {
-    std::array<std::wstring, 6> fields;
-    const wchar_t* message;
-  } cases[] = {
-      {{L"0", L"0", L"45", L"0", L"1e300", L"46"},
-       L"Invalid floating point operation."},
-      {{L"0", L"0", L"45", L"0", L"1e308", L"45,001"},
-       L"Floating point overflow."},
-      {{L"0", L"0", L"6e20", L"0", L"1", L"45"},
-       L"Invalid floating point operation."},
-  };
-  gui::FormatSettings.DecimalSeparator = L',';
-  for (const auto& c : cases) {
-    SetFields({L"0", L"0", L"-45", L"10", L"0", L"45"});
-    ClickCalculate();
-    SetFields(c.fields);
-    rtl::SetX87ControlWord(0x027F);  // anything but the program's own
-    const auto box = ClickCalculateForBox();
-    ASSERT_TRUE(box) << "no box for " << c.message;
-    EXPECT_EQ(box->text, c.message);
-    EXPECT_EQ(box->caption, Application.Title());
-    EXPECT_EQ(box->icon, BoxIcon::kStop);
-    EXPECT_EQ(box->buttons, std::vector<std::wstring>{L"OK"});
-    EXPECT_EQ(rtl::GetX87ControlWord(), rtl::kDefaultX87ControlWord);
-    EXPECT_EQ(form.ResultLabel.Text(), L"x: 5 z: 5");
-    EXPECT_EQ(Fields(), c.fields);
-
-    SetFields({L"10", L"20", L"30", L"40", L"50", L"60"});
-    ClickCalculate();
-    EXPECT_EQ(form.ResultLabel.Text(), L"x: -31 z: 91");
-  }
-}
-
-class RegionalSettings {
+// The user's own decimal separator where the Control Panel stores it, put
+// back as it was (or removed, if it was not there) when this goes.
+class StoredSeparator {
  public:
-  RegionalSettings() {
+  StoredSeparator() {
     DWORD size = sizeof saved_;
-    had_value_ = RegGetValueW(HKEY_CURRENT_USER, kKey, L"sDecimal",
-                              RRF_RT_REG_SZ, nullptr, saved_, &size) ==
-                 ERROR_SUCCESS;
+    had_value_ = RegGetValueW(HKEY_CURRENT_USER, gui::kInternationalKey,
+                              gui::kDecimalSeparatorValue, RRF_RT_REG_SZ,
+                              nullptr, saved_, &size) == ERROR_SUCCESS;
   }
-  ~RegionalSettings() {
+  ~StoredSeparator() {
     if (had_value_) {
       Write(saved_);
     } else {
-      RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, L"sDecimal");
+      RegDeleteKeyValueW(HKEY_CURRENT_USER, gui::kInternationalKey,
+                         gui::kDecimalSeparatorValue);
     }
   }
   static void Write(const wchar_t* separator) {
-    RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"sDecimal", REG_SZ, separator,
+    RegSetKeyValueW(HKEY_CURRENT_USER, gui::kInternationalKey,
+                    gui::kDecimalSeparatorValue, REG_SZ, separator,
                     static_cast<DWORD>((wcslen(separator) + 1) * sizeof(wchar_t)));
   }
 
  private:
-  static constexpr const wchar_t* kKey = L"Control Panel\\International";
   wchar_t saved_[8] = {};
   bool had_value_ = false;
 };
 
 TEST_F(MainFormTest, FollowsTheDecimalSeparatorWhenTheSettingsChange) {
-  const RegionalSettings restore;
-  SetFields({L"0", L"0", L"-45", L"12,5", L"0", L"45"});
+  const StoredSeparator restore;
+  SetFields(form, {L"0", L"0", L"-45", L"12,5", L"0", L"45"});
   const auto announce = [&](const wchar_t* separator) {
-    RegionalSettings::Write(separator);
+    StoredSeparator::Write(separator);
     SendMessageW(form.Handle(), WM_SETTINGCHANGE, 0,
                  reinterpret_cast<LPARAM>(L"intl"));
   };
@@ -654,7 +625,7 @@ TEST_F(MainFormTest, FollowsTheDecimalSeparatorWhenTheSettingsChange) {
   announce(L".");
   const auto box = ClickCalculateForBox();
   ASSERT_TRUE(box);
-  EXPECT_EQ(box->text, L"Введенные данные не являются числами!");
+  ExpectBox(*box, L"Введенные данные не являются числами!", BoxIcon::kNone);
 
   form.EditX2.SetText(L"12.5");
   form.ResultLabel.SetText(L"Результат:");

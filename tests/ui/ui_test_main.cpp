@@ -11,8 +11,8 @@ class ProgramEnvironment : public testing::Environment {
  public:
   void SetUp() override {
     gui::Application.Initialize();
-    gui::Application.CreateForm(MainForm);
-    ASSERT_NE(MainForm, nullptr);
+    gui::Application.CreateForm(ui::MainForm);
+    ASSERT_NE(ui::MainForm, nullptr);
   }
 };
 

@@ -36,12 +36,9 @@ TEST(Application, ErrorBoxShowsTheMessageWithItsFullStop) {
   };
   for (const auto& c : cases) {
     const auto box =
-        WatchForMessageBox([&] { Application.ShowException(c.message); });
+        WatchForMessageBox([&] { Application.ShowErrorMessage(c.message); });
     ASSERT_TRUE(box) << c.message;
-    EXPECT_EQ(box->text, c.shown);
-    EXPECT_EQ(box->caption, Application.Title());
-    EXPECT_EQ(box->icon, BoxIcon::kStop);
-    EXPECT_EQ(box->buttons, std::vector<std::wstring>{L"OK"});
+    ExpectBox(*box, c.shown, BoxIcon::kStop);
   }
 }
 

@@ -1,8 +1,12 @@
 #include "tests/platform/gui/message_box_watcher.h"
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
+
+#include "platform/gui/application.h"
 
 namespace {
 
@@ -10,12 +14,6 @@ std::wstring WindowText(HWND window) {
   wchar_t text[512] = {};
   GetWindowTextW(window, text, static_cast<int>(std::size(text)));
   return text;
-}
-
-std::wstring ClassName(HWND window) {
-  wchar_t name[64] = {};
-  GetClassNameW(window, name, static_cast<int>(std::size(name)));
-  return name;
 }
 
 BOOL CALLBACK KeepIfMessageBox(HWND window, LPARAM found) {
@@ -78,28 +76,50 @@ SeenBox Read(HWND box) {
 
 }  // namespace
 
+std::wstring ClassName(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, static_cast<int>(std::size(name)));
+  return name;
+}
+
+void ExpectBox(const SeenBox& box, std::wstring_view text, BoxIcon icon) {
+  EXPECT_EQ(box.text, text);
+  EXPECT_EQ(box.caption, gui::Application.Title());
+  EXPECT_EQ(box.icon, icon);
+  EXPECT_EQ(box.buttons, std::vector<std::wstring>{L"OK"});
+}
+
 void PrintTo(BoxIcon icon, std::ostream* out) {
   static constexpr const char* kNames[] = {"none",    "stop",        "question",
                                            "warning", "information", "other"};
   *out << kNames[static_cast<int>(icon)];
 }
 
-std::optional<SeenBox> WatchForMessageBox(const std::function<void()>& open,
-                                          WPARAM key) {
+std::optional<SeenBox> WatchForMessageBox(
+    const std::function<void()>& open, WPARAM key,
+    const std::function<void()>& when_done) {
   const DWORD thread = GetCurrentThreadId();
   std::atomic<bool> done{false};
   std::optional<SeenBox> seen;
   std::thread watcher([&] {
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done && std::chrono::steady_clock::now() < deadline) {
-      if (const HWND box = FindMessageBox(thread)) {
-        seen = Read(box);
-        // The box's own loop takes the key like one typed by the user.
-        PostMessageW(GetDlgItem(box, IDOK), WM_KEYDOWN, key, 0);
-        return;
+    HWND box = nullptr;
+    while (!done && !box && std::chrono::steady_clock::now() < deadline) {
+      box = FindMessageBox(thread);
+      if (!box) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (box) {
+      seen = Read(box);
+      // The box's own loop takes the key like one typed by the user.
+      PostMessageW(GetDlgItem(box, IDOK), WM_KEYDOWN, key, 0);
+    }
+    if (when_done) {
+      while (box && IsWindow(box) &&
+             std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      when_done();
     }
   });
   open();

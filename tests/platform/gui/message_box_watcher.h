@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The icon of a message box: none, one of the system's, or another.
@@ -25,6 +26,16 @@ struct SeenBox {
 
 // Runs `open` on this thread; if it opens a message box within a few
 // seconds, returns what the box showed after closing it with `key` (Enter or
-// Escape). Returns nullopt if no box opened.
-std::optional<SeenBox> WatchForMessageBox(const std::function<void()>& open,
-                                          WPARAM key = VK_RETURN);
+// Escape). Returns nullopt if no box opened. `when_done`, if given, runs on
+// the watcher's thread once the box has gone, or no box came: for an `open`
+// that returns only when told to, such as a message loop.
+std::optional<SeenBox> WatchForMessageBox(
+    const std::function<void()>& open, WPARAM key = VK_RETURN,
+    const std::function<void()>& when_done = nullptr);
+
+// The check every box of the program gets: `text`, the application's title as
+// its caption, `icon`, and one OK button.
+void ExpectBox(const SeenBox& box, std::wstring_view text, BoxIcon icon);
+
+// A window's class name, by which the watcher knows a message box.
+std::wstring ClassName(HWND window);

@@ -1,14 +1,10 @@
-// The texts the application forms by rule, and the message of a failure.
+// The texts the application forms by rule.
 #include "platform/rtl/application_texts.h"
 
 #include <gtest/gtest.h>
 
-#include <cwctype>
-#include <exception>
-#include <stdexcept>
+#include <span>
 #include <string>
-
-#include "platform/rtl/exceptions.h"
 
 namespace {
 
@@ -59,17 +55,6 @@ TEST(ApplicationTexts, ErrorBoxEndsTheMessageWithAFullStopWhereItSortsAfterOne) 
   for (const auto& c : cases) {
     EXPECT_EQ(rtl::ErrorBoxText(c.message), c.shown) << c.message;
   }
-}
-
-TEST(ApplicationTexts, MessageOfAFailure) {
-  EXPECT_EQ(rtl::MessageOf(std::make_exception_ptr(rtl::EOverflow())),
-            "Floating point overflow");
-  EXPECT_EQ(rtl::MessageOf(std::make_exception_ptr(rtl::EZeroDivide())),
-            "Floating point division by zero");
-  EXPECT_EQ(rtl::MessageOf(
-                std::make_exception_ptr(std::runtime_error("Out of paper"))),
-            "Out of paper");
-  EXPECT_EQ(rtl::MessageOf(std::make_exception_ptr(42)), "Unknown failure");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/numeric_environment.h"
@@ -75,13 +76,24 @@ TEST_F(ExtendedMath, RoundRefusesWhatNoInt64Holds) {
 }
 
 TEST_F(ExtendedMath, ToDoubleOverflowsOnlyBeyondTheDoubleRange) {
-  EXPECT_EQ(rtl::ToDouble(0x1.fffffffffffff7fp1023L),
-            std::numeric_limits<double>::max());
-  EXPECT_THROW(rtl::ToDouble(0x1.fffffffffffff8p1023L),  // a tie, to 2^1024
-               rtl::EOverflow);
-  EXPECT_THROW(rtl::ToDouble(-0x1p1024L), rtl::EOverflow);
-  EXPECT_EQ(rtl::ToDouble(0x1p-1100L), 0.0);
-  EXPECT_EQ(rtl::ToDouble(0x1.8p-1074L), 0x1p-1073);  // subnormal, to even
+  const struct {
+    long double value;
+    std::optional<double> expected;  // nullopt: EOverflow
+  } cases[] = {
+      // value                       expected
+      {0x1.fffffffffffff7fp1023L,    std::numeric_limits<double>::max()},
+      {0x1.fffffffffffff8p1023L,     std::nullopt},  // a tie, to 2^1024
+      {-0x1p1024L,                   std::nullopt},
+      {0x1p-1100L,                   0.0},
+      {0x1.8p-1074L,                 0x1p-1073},     // subnormal, to even
+  };
+  for (const auto& c : cases) {
+    if (c.expected) {
+      EXPECT_EQ(rtl::ToDouble(c.value), *c.expected) << c.value;
+    } else {
+      EXPECT_THROW(rtl::ToDouble(c.value), rtl::EOverflow) << c.value;
+    }
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/gui/dialogs.h"
+#include "platform/gui/message_boxes.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "platform/gui/format_settings.h"
+#include "platform/gui/regional_settings.h"
 
 #include <windows.h>
 
@@ -12,8 +12,8 @@ namespace {
 // start-up, while a running program must follow a change.
 bool ReadUserOverride(wchar_t (&value)[8]) {
   DWORD size = sizeof value;
-  return RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\International",
-                      L"sDecimal", RRF_RT_REG_SZ, nullptr, value,
+  return RegGetValueW(HKEY_CURRENT_USER, kInternationalKey,
+                      kDecimalSeparatorValue, RRF_RT_REG_SZ, nullptr, value,
                       &size) == ERROR_SUCCESS &&
          value[0] != L'\0';
 }
@@ -26,12 +26,12 @@ bool ReadLocale(wchar_t (&value)[8]) {
 
 }  // namespace
 
-RegionalSettings FormatSettings;
+RegionalSettings regional_settings;
 
-void GetFormatSettings() {
+void ReadRegionalSettings() {
   // A locale may give up to three characters; the first is the separator.
   wchar_t separator[8] = {};
-  FormatSettings.DecimalSeparator =
+  regional_settings.decimal_separator =
       ReadUserOverride(separator) || ReadLocale(separator) ? separator[0]
                                                            : L'.';
 }

@@ -1,0 +1,31 @@
+// The six entry fields of a main form, in reading order (X1 Z1 F1 X2 Z2 F2),
+// as the tests fill and read them.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "ui/main.h"
+
+using FieldTexts = std::array<std::wstring, 6>;
+
+inline std::array<gui::TEdit*, 6> Edits(ui::TMainForm& form) {
+  return {&form.EditX1, &form.EditZ1, &form.EditF1,
+          &form.EditX2, &form.EditZ2, &form.EditF2};
+}
+
+inline void SetFields(ui::TMainForm& form, const FieldTexts& texts) {
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    Edits(form)[i]->SetText(texts[i]);
+  }
+}
+
+inline FieldTexts Fields(ui::TMainForm& form) {
+  FieldTexts texts;
+  for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = Edits(form)[i]->Text();
+  return texts;
+}
+
+// The typical sighting: 10, 20, 30 and 40, 50, 60 give "x: -31 z: 91".
+inline const FieldTexts kTypicalFields = {L"10", L"20", L"30",
+                                          L"40", L"50", L"60"};
