@@ -11,8 +11,7 @@
 //   box                     its visible message box, or null
 //   names                   each entry field in reading order, with the
 //                           window just above it in z-order (where screen
-//                           readers look for a field's name) and the role
-//                           and name oleacc gives the field
+//                           readers look for a field's name)
 //   set-text EDIT TEXT...   WM_SETTEXT on entry fields: EDIT is 0..5 in
 //                           reading order (X1 Z1 F1 X2 Z2 F2) or a control ID
 //   get-separator           the user's decimal separator
@@ -29,8 +28,6 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
-
-#include <oleacc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -302,44 +299,6 @@ std::string BoxCommand(HWND main) {
          ", \"main_enabled\": " + Bool(IsWindowEnabled(main)) + "}";
 }
 
-std::string Hex(unsigned long value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "\"0x%08lx\"", value);
-  return text;
-}
-
-// The role and the name oleacc gives a window's client area, as a screen
-// reader asks for them: {"role": ..., "name": ...}, or {"error": HRESULT}
-// where it gives none.
-std::string Accessible(HWND window) {
-  IAccessible* accessible = nullptr;
-  HRESULT result = AccessibleObjectFromWindow(
-      window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
-      reinterpret_cast<void**>(&accessible));
-  if (FAILED(result)) {
-    return "{\"error\": " + Hex(static_cast<unsigned long>(result)) + "}";
-  }
-  VARIANT self;
-  VariantInit(&self);
-  self.vt = VT_I4;
-  self.lVal = CHILDID_SELF;
-  VARIANT role;
-  VariantInit(&role);
-  accessible->get_accRole(self, &role);
-  BSTR name = nullptr;
-  result = accessible->get_accName(self, &name);
-  accessible->Release();
-  std::string json =
-      result == S_OK && name
-          ? "{\"role\": " +
-                Number(role.vt == VT_I4 ? static_cast<ULONG>(role.lVal) : 0) +
-                ", \"name\": " +
-                Quoted(std::wstring_view(name, SysStringLen(name))) + "}"
-          : "{\"error\": " + Hex(static_cast<unsigned long>(result)) + "}";
-  SysFreeString(name);
-  return json;
-}
-
 std::string NamesCommand(HWND main) {
   std::string fields;
   for (const HWND edit : EntryFields(main)) {
@@ -353,8 +312,7 @@ std::string NamesCommand(HWND main) {
               "}";
     }
     fields += (fields.empty() ? "" : ", ") + Describe(edit) +
-              ", \"previous\": " + above +
-              ", \"accessible\": " + Accessible(edit) + "}";
+              ", \"previous\": " + above + "}";
   }
   return "{\"fields\": [" + fields + "]}";
 }
@@ -563,8 +521,6 @@ int wmain(int argc, wchar_t** argv) {
   SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
   // JSON lines end in "\n" alone.
   _setmode(_fileno(stdout), _O_BINARY);
-  // oleacc's objects are COM objects.
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
   const std::vector<std::wstring_view> args(argv + 1, argv + argc);
   if (args.size() == 1 && args[0] == L"serve") return Serve();

@@ -2,10 +2,11 @@
 """A release zip as a user gets it: unpacked into an empty folder, started
 from there, one calculation typed in and clicked, closed.
 
-    unpacked_test.py ZIP PROBE_EXE WINE_LOADER [unittest options]
+    unpacked_test.py ZIP PROBE_EXE RUNNER [unittest options]
 
-Drives the program with the end-to-end test's tools (tests/e2e), in the same
-Wine session: $WINEPREFIX with a persistent wineserver, X screen $DISPLAY.
+Drives the program with the end-to-end tests' driver (tests/e2e/
+torvanel_driver.py), in the same Wine session: $WINEPREFIX with a persistent
+wineserver, X screen $DISPLAY. RUNNER is the test runner, scripts/wine-run.
 """
 
 import contextlib
@@ -17,18 +18,10 @@ import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 "..", "e2e"))
-import e2e_test as e2e  # noqa: E402
+import torvanel_driver as driver  # noqa: E402
 
-if __name__ == "__main__":
-    if len(sys.argv) < 4:
-        sys.exit(__doc__)
-    ZIP, e2e.PROBE, e2e.WINE = sys.argv[1:4]
-    for variable in ("WINEPREFIX", "DISPLAY"):
-        if not os.environ.get(variable):
-            sys.exit(f"unpacked_test.py: ${variable} is not set")
-
-setUpModule = e2e.setUpModule
-tearDownModule = e2e.tearDownModule
+setUpModule = driver.start_session
+tearDownModule = driver.end_session
 
 
 class UnpackedTest(unittest.TestCase):
@@ -42,17 +35,21 @@ class UnpackedTest(unittest.TestCase):
             archive.extractall(folder)
         # Explorer starts a program in its own folder.
         self.enterContext(contextlib.chdir(folder))
-        program = e2e.Torvanel(self, os.path.join(folder, "Torvanel.exe"))
+        program = driver.Torvanel(self, os.path.join(folder, "Torvanel.exe"))
 
-        values, result = e2e.TYPICAL
-        for name, value in zip(e2e.FIELDS, values):
+        values, result = driver.TYPICAL
+        for name, value in zip(driver.FIELDS, values):
             program.retype(name, value)
         program.click("CalcButton")
         program.wait_result(result)
 
-        e2e.probe("close")
+        driver.probe("close")
         self.assertEqual(program.wait_exit(), 0, "exit code")
 
 
 if __name__ == "__main__":
+    if len(sys.argv) < 4:
+        sys.exit(__doc__)
+    ZIP = sys.argv[1]
+    driver.configure(None, *sys.argv[2:4])
     unittest.main(argv=[sys.argv[0], *sys.argv[4:]], verbosity=2)

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,6 +19,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/dpi.h"
 #include "platform/gui/regional_settings.h"
+#include "platform/gui/unicode.h"
 #include "platform/rtl/numeric_environment.h"
 #include "tests/ui/form_fields.h"
 #include "ui/main.h"
@@ -106,37 +109,82 @@ class NewFormTest : public testing::Test {
                  reinterpret_cast<LPARAM>(&kSuggestedPlace));
   }
 
+  // One component as the design file states it, found on the form.
+  struct DesignedComponent {
+    std::string name;
+    gui::Control& control;
+    HWND parent;
+    std::wstring window_class;
+    gui::Bounds96 design;  // in the parent's client area, at 96 dpi
+    std::wstring text;
+    bool tab_stop;
+  };
+
+  gui::Control* ControlNamed(std::string_view name) {
+    const std::pair<std::string_view, gui::Control*> controls[] = {
+        {"GroupBox1", &form.GroupBox1}, {"GroupBox2", &form.GroupBox2},
+        {"Label1", &form.Label1},       {"Label2", &form.Label2},
+        {"Label3", &form.Label3},       {"Label4", &form.Label4},
+        {"Label5", &form.Label5},       {"Label6", &form.Label6},
+        {"EditX1", &form.EditX1},       {"EditZ1", &form.EditZ1},
+        {"EditF1", &form.EditF1},       {"EditX2", &form.EditX2},
+        {"EditZ2", &form.EditZ2},       {"EditF2", &form.EditF2},
+        {"CalcButton", &form.CalcButton}, {"ResultLabel", &form.ResultLabel},
+    };
+    for (const auto& [control_name, control] : controls) {
+      if (control_name == name) return control;
+    }
+    return nullptr;
+  }
+
+  // The form's components as the tests' design file states them: the same
+  // file the end-to-end test reads, one component a line.
+  std::vector<DesignedComponent> ReadDesign() {
+    std::ifstream file(TORVANEL_TEST_DATA "/main_form_layout.tsv");
+    EXPECT_TRUE(file) << "no design file";
+    std::vector<DesignedComponent> components;
+    for (std::string line; std::getline(file, line);) {
+      if (line.empty() || line.front() == '#') continue;
+      std::vector<std::string> columns;
+      std::istringstream fields(line);
+      for (std::string column; std::getline(fields, column, '\t');) {
+        columns.push_back(column);
+      }
+      // name class parent left top width height tab_stop text
+      if (columns.size() != 9) {
+        ADD_FAILURE() << "a design line without nine columns: " << line;
+        continue;
+      }
+      gui::Control* control = ControlNamed(columns[0]);
+      gui::Control* parent = ControlNamed(columns[2]);
+      if (!control || (!parent && columns[2] != "Form")) {
+        ADD_FAILURE() << "a design line naming no component: " << line;
+        continue;
+      }
+      components.push_back(
+          {.name = columns[0],
+           .control = *control,
+           .parent = parent ? parent->Handle() : form.Handle(),
+           .window_class = gui::Utf8ToWide(columns[1]),
+           .design = {std::stoi(columns[3]), std::stoi(columns[4]),
+                      std::stoi(columns[5]), std::stoi(columns[6])},
+           .text = gui::Utf8ToWide(columns[8]),
+           .tab_stop = columns[7] == "yes"});
+    }
+    return components;
+  }
+
   // Every component is a window where the design puts it, scaled to `dpi`,
   // with its text, tab stop and font.
   void ExpectLaidOutAt(int dpi) {
-    const struct {
-      const char* name;
-      gui::Control& control;
-      HWND parent;
-      const wchar_t* window_class;
-      gui::Bounds96 design;  // in the parent's client area, at 96 dpi
-      const wchar_t* text;
-      bool tab_stop;
-    } rows[] = {
-        // name          control            parent                     class          left top width height  text                 tab
-        {"GroupBox1",   form.GroupBox1,    form.Handle(),             L"TGroupBox",  {8,   8,   169, 105},   L"Первое око края",  false},
-        {"EditX1",      form.EditX1,       form.GroupBox1.Handle(),   L"TEdit",      {32,  24,  121, 21},    L"0",                true},
-        {"Label1",      form.Label1,       form.GroupBox1.Handle(),   L"TLabel",     {16,  32,  7,   13},    L"X",                false},
-        {"EditZ1",      form.EditZ1,       form.GroupBox1.Handle(),   L"TEdit",      {32,  48,  121, 21},    L"0",                true},
-        {"Label2",      form.Label2,       form.GroupBox1.Handle(),   L"TLabel",     {16,  56,  7,   13},    L"Z",                false},
-        {"Label3",      form.Label3,       form.GroupBox1.Handle(),   L"TLabel",     {16,  80,  6,   13},    L"F",                false},
-        {"EditF1",      form.EditF1,       form.GroupBox1.Handle(),   L"TEdit",      {32,  72,  121, 21},    L"0",                true},
-        {"GroupBox2",   form.GroupBox2,    form.Handle(),             L"TGroupBox",  {184, 8,   169, 105},   L"Второе око края",  false},
-        {"Label4",      form.Label4,       form.GroupBox2.Handle(),   L"TLabel",     {16,  32,  7,   13},    L"X",                false},
-        {"Label5",      form.Label5,       form.GroupBox2.Handle(),   L"TLabel",     {16,  56,  7,   13},    L"Z",                false},
-        {"Label6",      form.Label6,       form.GroupBox2.Handle(),   L"TLabel",     {16,  80,  6,   13},    L"F",                false},
-        {"EditX2",      form.EditX2,       form.GroupBox2.Handle(),   L"TEdit",      {32,  24,  121, 21},    L"0",                true},
-        {"EditZ2",      form.EditZ2,       form.GroupBox2.Handle(),   L"TEdit",      {32,  48,  121, 21},    L"0",                true},
-        {"EditF2",      form.EditF2,       form.GroupBox2.Handle(),   L"TEdit",      {32,  72,  121, 21},    L"0",                true},
-        {"CalcButton",  form.CalcButton,   form.Handle(),             L"TButton",    {8,   120, 75,  25},    L"Посчитать",        true},
-        {"ResultLabel", form.ResultLabel,  form.Handle(),             L"TLabel",     {96,  120, 98,  24},    L"Результат:",       false},
-    };
-    for (const auto& row : rows) {
+    const std::vector<DesignedComponent> rows = ReadDesign();
+    std::vector<std::string> named;
+    for (const DesignedComponent& row : rows) named.push_back(row.name);
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(std::adjacent_find(named.begin(), named.end()), named.end())
+        << "a component named twice in the design file";
+    EXPECT_EQ(rows.size(), 16u) << "the design file lists every component";
+    for (const DesignedComponent& row : rows) {
       SCOPED_TRACE(testing::Message() << row.name << " at " << dpi << " dpi");
       const HWND window = row.control.Handle();
       ASSERT_TRUE(IsWindow(window));
