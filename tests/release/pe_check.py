@@ -327,12 +327,17 @@ def check(path, bits, gui):
     return failures
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+def parse_arguments(description):
+    """EXECUTABLE --bits 32|64 [--console], for this checker and its test."""
+    parser = argparse.ArgumentParser(description=description)
     parser.add_argument("executable")
     parser.add_argument("--bits", type=int, choices=(32, 64), required=True)
     parser.add_argument("--console", action="store_true")
-    arguments = parser.parse_args()
+    return parser.parse_args()
+
+
+def main():
+    arguments = parse_arguments(__doc__.split("\n\n")[0])
     failures = check(arguments.executable, arguments.bits, not arguments.console)
     for failure in failures:
         print(failure, file=sys.stderr)

@@ -7,7 +7,6 @@ property broken, naming that property and no other.
 The arguments are pe_check.py's, for the same file.
 """
 
-import argparse
 import os
 import struct
 import subprocess
@@ -150,11 +149,7 @@ def failed_properties(path, options):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("executable")
-    parser.add_argument("--bits", type=int, choices=(32, 64), required=True)
-    parser.add_argument("--console", action="store_true")
-    arguments = parser.parse_args()
+    arguments = pe_check.parse_arguments(__doc__.split("\n\n")[0])
     options = ["--bits", str(arguments.bits)] + (
         ["--console"] if arguments.console else [])
     with open(arguments.executable, "rb") as file:
