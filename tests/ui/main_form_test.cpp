@@ -120,8 +120,9 @@ class NewFormTest : public testing::Test {
     bool tab_stop;
   };
 
-  gui::Control* ControlNamed(std::string_view name) {
-    const std::pair<std::string_view, gui::Control*> controls[] = {
+  // Every component of the form, by its name.
+  std::vector<std::pair<std::string_view, gui::Control*>> Components() {
+    return {
         {"GroupBox1", &form.GroupBox1}, {"GroupBox2", &form.GroupBox2},
         {"Label1", &form.Label1},       {"Label2", &form.Label2},
         {"Label3", &form.Label3},       {"Label4", &form.Label4},
@@ -131,7 +132,10 @@ class NewFormTest : public testing::Test {
         {"EditZ2", &form.EditZ2},       {"EditF2", &form.EditF2},
         {"CalcButton", &form.CalcButton}, {"ResultLabel", &form.ResultLabel},
     };
-    for (const auto& [control_name, control] : controls) {
+  }
+
+  gui::Control* ControlNamed(std::string_view name) {
+    for (const auto& [control_name, control] : Components()) {
       if (control_name == name) return control;
     }
     return nullptr;
@@ -183,7 +187,8 @@ class NewFormTest : public testing::Test {
     std::sort(named.begin(), named.end());
     EXPECT_EQ(std::adjacent_find(named.begin(), named.end()), named.end())
         << "a component named twice in the design file";
-    EXPECT_EQ(rows.size(), 16u) << "the design file lists every component";
+    EXPECT_EQ(rows.size(), Components().size())
+        << "the design file lists every component";
     for (const DesignedComponent& row : rows) {
       SCOPED_TRACE(testing::Message() << row.name << " at " << dpi << " dpi");
       const HWND window = row.control.Handle();
@@ -336,15 +341,10 @@ class DrawnTextTest : public NewFormTest,
                       public testing::WithParamInterface<int> {
  protected:
   void ExpectEveryTextDrawnRight(int dpi) {
-    gui::Control* const controls[] = {
-        &form.GroupBox1, &form.EditX1, &form.Label1,    &form.EditZ1,
-        &form.Label2,    &form.Label3, &form.EditF1,    &form.GroupBox2,
-        &form.Label4,    &form.Label5, &form.Label6,    &form.EditX2,
-        &form.EditZ2,    &form.EditF2, &form.CalcButton, &form.ResultLabel};
-    for (gui::Control* control : controls) {
+    for (const auto& [name, control] : Components()) {
       const DrawnText drawn = Draw(*control);
-      SCOPED_TRACE(testing::Message() << "\"" << drawn.text << "\" at " << dpi
-                                      << " dpi");
+      SCOPED_TRACE(testing::Message() << name << " \"" << drawn.text
+                                      << "\" at " << dpi << " dpi");
       const int design_height = control == &form.ResultLabel ? 19 : 11;
       EXPECT_NEAR(drawn.character_height, Scaled(design_height, dpi), 1)
           << "character height of the font drawn";
