@@ -93,14 +93,10 @@ void TApplication::Dispatch(MSG& message) {
 void TApplication::HandleException(std::exception_ptr failure) noexcept {
   rtl::ResetX87();
   try {
-    ShowErrorMessage(Utf8ToWide(rtl::MessageOf(failure)));
+    ShowErrorBox(rtl::ErrorBoxText(Utf8ToWide(rtl::MessageOf(failure))));
   } catch (...) {
     // Nothing is left to report with.
   }
-}
-
-void TApplication::ShowErrorMessage(std::wstring message) const {
-  ShowErrorBox(rtl::ErrorBoxText(std::move(message)));
 }
 
 }  // namespace gui

@@ -29,16 +29,11 @@ class TApplication {
   // Shows the main form and processes messages until it is closed.
   void Run();
 
-  const std::wstring& Title() const { return title_; }
-
   // The general error report, for failures that escape an event handler:
   // puts the x87 unit back into its start-up state, then shows the failure's
-  // message in the error box. The program goes on.
+  // message in the error box, ended by the full-stop rule
+  // (rtl::ErrorBoxText). The program goes on.
   void HandleException(std::exception_ptr failure) noexcept;
-
-  // Shows `message` in the error box, ended by the full-stop rule
-  // (rtl::ErrorBoxText).
-  void ShowErrorMessage(std::wstring message) const;
 
  private:
   void AddForm(std::unique_ptr<TForm> form);

@@ -1,28 +1,11 @@
 // torvanel-probe: looks at a running Torvanel from another process, the way a
 // screen reader or a test robot does, and prints what it sees as JSON.
 //
-//   torvanel-probe [--caption TEXT] COMMAND [ARGS]
-//   torvanel-probe serve          the same commands, one a line on standard
-//                                 input, words separated by tabs
+//   torvanel-probe COMMAND [ARGS]   one command; without one, the list of them
+//   torvanel-probe serve            the same commands, one a line on standard
+//                                   input, words separated by tabs
 //
-//   tree                    the main window and all its descendants
-//   focus                   the focused and the active window of its thread,
-//                           and whether a menu is open
-//   box                     its visible message box, or null
-//   names                   each entry field in reading order, with the
-//                           window just above it in z-order (where screen
-//                           readers look for a field's name)
-//   set-text EDIT TEXT...   WM_SETTEXT on entry fields: EDIT is 0..5 in
-//                           reading order (X1 Z1 F1 X2 Z2 F2) or a control ID
-//   get-separator           the user's decimal separator
-//   set-separator CHAR      sets it and tells every window
-//   close                   posts WM_CLOSE to the main window
-//   float-fault OPERATION   makes other code in the program run an x87
-//                           OPERATION (invalid, zero-divide or overflow):
-//                           hooks its GUI thread with torvanel-fault-hook.dll,
-//                           which lies beside this program, and posts the
-//                           message the hook acts on
-//
+// The commands are the table kCommands below, which also makes the usage.
 // Exit status: 0 done, 1 no main window or the command failed, 2 bad usage.
 
 #include <fcntl.h>
@@ -31,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <span>
 #include <stdexcept>
@@ -40,7 +24,7 @@
 
 #include "platform/gui/regional_settings.h"
 #include "platform/gui/unicode.h"
-#include "tests/e2e/fault_hook.h"
+#include "tests/fault_hook/fault_hook.h"
 #include "ui/caption.h"
 
 namespace {
@@ -51,6 +35,19 @@ struct Failure : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// What Windows gives back, as UTF-8 for the JSON printed.
+std::string WideToUtf8(std::wstring_view text) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  std::string utf8(
+      static_cast<std::size_t>(WideCharToMultiByte(
+          CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr)),
+      '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), size, utf8.data(),
+                      static_cast<int>(utf8.size()), nullptr, nullptr);
+  return utf8;
+}
+
 [[noreturn]] void Fail(const char* what) {
   throw Failure(std::string(what) + " failed (system error " +
                 std::to_string(GetLastError()) + ")");
@@ -58,7 +55,7 @@ struct Failure : std::runtime_error {
 
 std::string Quoted(std::wstring_view text) {
   std::string out = "\"";
-  for (const char c : gui::WideToUtf8(text)) {
+  for (const char c : WideToUtf8(text)) {
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -317,22 +314,22 @@ std::string NamesCommand(HWND main) {
   return "{\"fields\": [" + fields + "]}";
 }
 
+// An entry field by its place in reading order, 0 to 5 (X1 Z1 F1 X2 Z2 F2).
 HWND EntryField(HWND main, std::wstring_view which) {
-  const int number = _wtoi(std::wstring(which).c_str());
-  if (number >= 0 && number < 6) {
-    const std::vector<HWND> edits = EntryFields(main);
-    if (static_cast<std::size_t>(number) < edits.size()) return edits[number];
-  } else {
-    for (const HWND window : Descendants(main)) {
-      if (GetWindowLongPtrW(window, GWLP_ID) == number) return window;
-    }
+  const std::vector<HWND> edits = EntryFields(main);
+  const std::wstring number(which);
+  wchar_t* end = nullptr;
+  const unsigned long index = std::wcstoul(number.c_str(), &end, 10);
+  if (number.empty() || *end != L'\0' || index >= edits.size()) {
+    throw Failure("no entry field " + WideToUtf8(which));
   }
-  throw Failure("no entry field " + gui::WideToUtf8(which));
+  return edits[index];
 }
 
 // Pairs of field and text, set in turn; prints what the fields then hold.
 std::string SetTextCommand(HWND main,
                            std::span<const std::wstring_view> pairs) {
+  if (pairs.size() % 2 != 0) throw Failure("set-text takes FIELD TEXT pairs");
   std::string texts;
   for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
     const HWND edit = EntryField(main, pairs[i]);
@@ -409,7 +406,7 @@ std::string FloatFaultCommand(HWND main, std::wstring_view operation) {
         return named.name == operation;
       });
   if (found == std::end(fault_hook::kOperations)) {
-    throw Failure("no operation " + gui::WideToUtf8(operation));
+    throw Failure("no operation " + WideToUtf8(operation));
   }
   HookWithFaultDll(GetWindowThreadProcessId(main, nullptr));
   if (!PostMessageW(main, RegisterWindowMessageW(fault_hook::kMessageName),
@@ -419,66 +416,97 @@ std::string FloatFaultCommand(HWND main, std::wstring_view operation) {
   return "{\"posted\": " + Quoted(operation) + "}";
 }
 
-constexpr char kUsage[] =
-    "usage: torvanel-probe [--caption TEXT] COMMAND [ARGS]\n"
-    "       torvanel-probe serve    (commands from standard input)\n"
-    "commands: tree, focus, box, names, close,\n"
-    "          set-text EDIT TEXT [EDIT TEXT...],\n"
-    "          get-separator, set-separator CHAR,\n"
-    "          float-fault invalid|zero-divide|overflow\n";
+std::string TreeCommand(HWND main) {
+  return "{\"process\": " + Number(ProcessOf(main)) +
+         ", \"screen\": {\"w\": " +
+         Number(static_cast<unsigned>(GetSystemMetrics(SM_CXSCREEN))) +
+         ", \"h\": " +
+         Number(static_cast<unsigned>(GetSystemMetrics(SM_CYSCREEN))) +
+         "}, \"window\": " + Tree(main) + "}";
+}
 
-struct UsageError : Failure {
-  UsageError() : Failure(kUsage) {}
+std::string CloseCommand(HWND main) {
+  if (!PostMessageW(main, WM_CLOSE, 0, 0)) Fail("PostMessageW");
+  return "{\"closed\": " + Number(reinterpret_cast<UINT_PTR>(main)) + "}";
+}
+
+using Arguments = std::span<const std::wstring_view>;
+
+// Every command, once: its name and arguments as the usage shows them, what
+// it does, how many arguments it takes, whether it looks at the main window
+// (found by its caption), and what runs it. `main` is null for a command
+// that needs no window.
+struct Command {
+  std::wstring_view name;
+  const char* arguments;
+  const char* what;
+  std::size_t min_arguments;
+  std::size_t max_arguments;
+  bool needs_window;
+  std::string (*run)(HWND main, Arguments arguments);
 };
 
-std::string Run(std::span<const std::wstring_view> args) {
-  std::wstring_view caption = ui::kMainFormCaption;
-  if (args.size() >= 2 && args[0] == L"--caption") {
-    caption = args[1];
-    args = args.subspan(2);
-  }
-  if (args.empty()) throw UsageError();
-  const std::wstring_view command = args[0];
+constexpr std::size_t kAny = static_cast<std::size_t>(-1);
 
-  // These need no program to look at.
-  if (command == L"get-separator" && args.size() == 1) {
-    return GetSeparatorCommand();
-  }
-  if (command == L"set-separator" && args.size() == 2) {
-    return SetSeparatorCommand(args[1]);
-  }
+// clang-format off
+constexpr Command kCommands[] = {
+  {L"tree", "", "the main window and all its descendants",
+   0, 0, true, [](HWND main, Arguments) { return TreeCommand(main); }},
+  {L"focus", "", "the focused and the active window of its thread, and whether a menu is open",
+   0, 0, true, [](HWND main, Arguments) { return FocusCommand(main); }},
+  {L"box", "", "its visible message box, or null",
+   0, 0, true, [](HWND main, Arguments) { return BoxCommand(main); }},
+  {L"names", "", "each entry field in reading order, with the window just above it in z-order (where screen readers look for a field's name)",
+   0, 0, true, [](HWND main, Arguments) { return NamesCommand(main); }},
+  {L"set-text", "FIELD TEXT [FIELD TEXT...]", "WM_SETTEXT on entry fields, FIELD 0..5 in reading order (X1 Z1 F1 X2 Z2 F2)",
+   2, kAny, true, [](HWND main, Arguments arguments) { return SetTextCommand(main, arguments); }},
+  {L"close", "", "posts WM_CLOSE to the main window",
+   0, 0, true, [](HWND main, Arguments) { return CloseCommand(main); }},
+  {L"float-fault", "invalid|zero-divide|overflow", "makes other code in the program run that x87 operation: hooks its GUI thread with torvanel-fault-hook.dll, which lies beside this program, and posts the message the hook acts on",
+   1, 1, true, [](HWND main, Arguments arguments) { return FloatFaultCommand(main, arguments[0]); }},
+  {L"get-separator", "", "the user's decimal separator",
+   0, 0, false, [](HWND, Arguments) { return GetSeparatorCommand(); }},
+  {L"set-separator", "CHAR", "sets it and tells every window",
+   1, 1, false, [](HWND, Arguments arguments) { return SetSeparatorCommand(arguments[0]); }},
+};
+// clang-format on
 
-  constexpr std::wstring_view kWindowCommands[] = {
-      L"tree",     L"focus", L"box",        L"names",
-      L"set-text", L"close", L"float-fault"};
-  if (std::find(std::begin(kWindowCommands), std::end(kWindowCommands),
-                command) == std::end(kWindowCommands)) {
+std::string Usage() {
+  std::string usage =
+      "usage: torvanel-probe COMMAND [ARGS]\n"
+      "       torvanel-probe serve    (the commands from standard input)\n"
+      "commands:\n";
+  for (const Command& command : kCommands) {
+    usage += "  " + WideToUtf8(command.name);
+    if (*command.arguments) usage += std::string(" ") + command.arguments;
+    usage += "\n      " + std::string(command.what) + "\n";
+  }
+  return usage;
+}
+
+struct UsageError : Failure {
+  UsageError() : Failure(Usage()) {}
+};
+
+std::string Run(Arguments words) {
+  if (words.empty()) throw UsageError();
+  const auto command = std::find_if(
+      std::begin(kCommands), std::end(kCommands),
+      [&](const Command& known) { return known.name == words[0]; });
+  const Arguments arguments = words.subspan(1);
+  if (command == std::end(kCommands) ||
+      arguments.size() < command->min_arguments ||
+      arguments.size() > command->max_arguments) {
     throw UsageError();
   }
-  const HWND main = FindMainWindow(caption);
-  if (!main) throw Failure("no window \"" + gui::WideToUtf8(caption) + "\"");
-  if (command == L"tree" && args.size() == 1) {
-    return "{\"process\": " + Number(ProcessOf(main)) +
-           ", \"screen\": {\"w\": " +
-           Number(static_cast<unsigned>(GetSystemMetrics(SM_CXSCREEN))) +
-           ", \"h\": " +
-           Number(static_cast<unsigned>(GetSystemMetrics(SM_CYSCREEN))) +
-           "}, \"window\": " + Tree(main) + "}";
+  HWND main = nullptr;
+  if (command->needs_window) {
+    main = FindMainWindow(ui::kMainFormCaption);
+    if (!main) {
+      throw Failure("no window \"" + WideToUtf8(ui::kMainFormCaption) + "\"");
+    }
   }
-  if (command == L"focus" && args.size() == 1) return FocusCommand(main);
-  if (command == L"box" && args.size() == 1) return BoxCommand(main);
-  if (command == L"names" && args.size() == 1) return NamesCommand(main);
-  if (command == L"set-text" && args.size() >= 3 && args.size() % 2 == 1) {
-    return SetTextCommand(main, args.subspan(1));
-  }
-  if (command == L"float-fault" && args.size() == 2) {
-    return FloatFaultCommand(main, args[1]);
-  }
-  if (command == L"close" && args.size() == 1) {
-    if (!PostMessageW(main, WM_CLOSE, 0, 0)) Fail("PostMessageW");
-    return "{\"closed\": " + Number(reinterpret_cast<UINT_PTR>(main)) + "}";
-  }
-  throw UsageError();
+  return command->run(main, arguments);
 }
 
 // One command a line, its words separated by tabs; one line of JSON back for
@@ -514,11 +542,23 @@ int Serve() {
   return 0;
 }
 
+// Screen coordinates as they are, unscaled, whatever the dpi. Windows 10's
+// function, looked up: the probe is built against Windows 7's API, as the
+// program's own platform is.
+void SeeUnscaledCoordinates() {
+  using SetContext = BOOL(WINAPI*)(HANDLE);
+  const auto set_context =
+      reinterpret_cast<SetContext>(reinterpret_cast<void*>(GetProcAddress(
+          GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
+  // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2, which Windows 7's headers
+  // lack.
+  if (set_context) set_context(reinterpret_cast<HANDLE>(-4));
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  // Screen coordinates as they are, unscaled, whatever the dpi.
-  SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+  SeeUnscaledCoordinates();
   // JSON lines end in "\n" alone.
   _setmode(_fileno(stdout), _O_BINARY);
 

@@ -8,7 +8,7 @@
 
 #include "platform/gui/application.h"
 #include "platform/rtl/numeric_environment.h"
-#include "tests/e2e/fault_hook.h"
+#include "tests/fault_hook/fault_hook.h"
 #include "tests/platform/gui/message_box_watcher.h"
 #include "tests/ui/form_fields.h"
 #include "ui/main.h"
@@ -90,7 +90,7 @@ TEST(FloatFaults, OtherCodesFaultReachesTheErrorBoxAndTheProgramGoesOn) {
     MainForm->ResultLabel.SetText(L"Результат:");
     EXPECT_FALSE(WatchForMessageBox(
         [] { SendMessageW(MainForm->CalcButton.Handle(), BM_CLICK, 0, 0); }));
-    EXPECT_EQ(MainForm->ResultLabel.Text(), L"x: -31 z: 91");
+    EXPECT_EQ(MainForm->ResultLabel.Text(), kTypicalPoint);
   }
   DestroyWindow(other);
 }

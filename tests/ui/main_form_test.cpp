@@ -366,7 +366,7 @@ TEST_P(DrawnTextTest, EveryTextWholeInOneFontAtTheDesignSize) {
 
   SetFields(form, kTypicalFields);
   SendMessageW(form.CalcButton.Handle(), BM_CLICK, 0, 0);
-  ASSERT_EQ(form.ResultLabel.Text(), L"x: -31 z: 91");
+  ASSERT_EQ(form.ResultLabel.Text(), kTypicalPoint);
   ExpectEveryTextDrawnRight(dpi);
 }
 
@@ -576,7 +576,7 @@ TEST_F(MainFormTest, EveryFieldFiltersTypedCharacters) {
 TEST_F(MainFormTest, APointBecomesTheResultLine) {
   SetFields(form, kTypicalFields);
   ClickCalculate();
-  EXPECT_EQ(form.ResultLabel.Text(), L"x: -31 z: 91");
+  EXPECT_EQ(form.ResultLabel.Text(), kTypicalPoint);
   // The label grows to its text, leftwards anchored.
   const RECT place = PlaceInParent(form.ResultLabel.Handle());
   EXPECT_EQ(place.left, 96);
@@ -590,7 +590,7 @@ TEST_F(MainFormTest, APointBecomesTheResultLine) {
 // goes on.
 TEST_F(MainFormTest, EveryOutcomeButAPointShowsABoxAndChangesNothing) {
   const struct {
-    FieldTexts fields;
+    EnteredTexts fields;
     const wchar_t* message;
     BoxIcon icon;
   } cases[] = {
@@ -623,7 +623,7 @@ TEST_F(MainFormTest, EveryOutcomeButAPointShowsABoxAndChangesNothing) {
 
       SetFields(form, kTypicalFields);
       ClickCalculate();
-      EXPECT_EQ(form.ResultLabel.Text(), L"x: -31 z: 91");
+      EXPECT_EQ(form.ResultLabel.Text(), kTypicalPoint);
     }
   }
 }

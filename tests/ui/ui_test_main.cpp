@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gui/application.h"
+#include "tests/platform/gui/message_box_watcher.h"
 #include "ui/main.h"
 
 namespace {
@@ -17,6 +18,10 @@ class ProgramEnvironment : public testing::Environment {
 };
 
 }  // namespace
+
+// What every box of this program shows as its caption: the title taken from
+// ui_tests.exe.
+const wchar_t kTestProgramTitle[] = L"ui_tests";
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);

@@ -21,34 +21,25 @@ TEST(Application, TitleIsInLowerCaseBySystemRule) {
             L"Zozeva");
 }
 
-TEST(Application, TitleComesFromThisExecutable) {
-  EXPECT_EQ(Application.Title(), L"gui_tests");
-}
-
-TEST(Application, ErrorBoxShowsTheMessageWithItsFullStop) {
+// Any failure, ours or the library's, is reported with its message, ended by
+// the full-stop rule, in the error box captioned with the title taken from
+// this executable's name (ExpectBox).
+TEST(Application, ReportsAnyFailureWithItsMessageAndFullStop) {
   const struct {
-    const wchar_t* message;
+    std::exception_ptr failure;
     const wchar_t* shown;
   } cases[] = {
-      // message                        shown
-      {L"Floating point overflow",      L"Floating point overflow."},
-      {L"Stop!",                        L"Stop!"},
+      // failure                                                          shown
+      {std::make_exception_ptr(rtl::Exception("Floating point overflow")), L"Floating point overflow."},
+      {std::make_exception_ptr(rtl::Exception("Stop!")),                   L"Stop!"},
+      {std::make_exception_ptr(std::runtime_error("Out of paper")),        L"Out of paper."},
   };
   for (const auto& c : cases) {
     const auto box =
-        WatchForMessageBox([&] { Application.ShowErrorMessage(c.message); });
-    ASSERT_TRUE(box) << c.message;
+        WatchForMessageBox([&] { Application.HandleException(c.failure); });
+    ASSERT_TRUE(box) << testing::PrintToString(c.shown);
     ExpectBox(*box, c.shown, BoxIcon::kStop);
   }
-}
-
-TEST(Application, ReportsAnyFailureWithItsMessage) {
-  const auto box = WatchForMessageBox([] {
-    Application.HandleException(
-        std::make_exception_ptr(std::runtime_error("Out of paper")));
-  });
-  ASSERT_TRUE(box);
-  EXPECT_EQ(box->text, L"Out of paper.");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gui/application.h"
+#include "tests/platform/gui/message_box_watcher.h"
 
 namespace {
 
@@ -12,6 +13,10 @@ class ApplicationEnvironment : public testing::Environment {
 };
 
 }  // namespace
+
+// What every box of this program shows as its caption: the title taken from
+// gui_tests.exe.
+const wchar_t kTestProgramTitle[] = L"gui_tests";
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);

@@ -6,8 +6,6 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/gui/application.h"
-
 namespace {
 
 std::wstring WindowText(HWND window) {
@@ -84,7 +82,7 @@ std::wstring ClassName(HWND window) {
 
 void ExpectBox(const SeenBox& box, std::wstring_view text, BoxIcon icon) {
   EXPECT_EQ(box.text, text);
-  EXPECT_EQ(box.caption, gui::Application.Title());
+  EXPECT_EQ(box.caption, kTestProgramTitle);
   EXPECT_EQ(box.icon, icon);
   EXPECT_EQ(box.buttons, std::vector<std::wstring>{L"OK"});
 }

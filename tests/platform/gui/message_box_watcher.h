@@ -33,6 +33,11 @@ std::optional<SeenBox> WatchForMessageBox(
     const std::function<void()>& open, WPARAM key = VK_RETURN,
     const std::function<void()>& when_done = nullptr);
 
+// The title every box of the test program must show as its caption: the
+// program's file name up to its first dot, as the test program's main states
+// it (the names are in lower case already, so no case rule comes into it).
+extern const wchar_t kTestProgramTitle[];
+
 // The check every box of the program gets: `text`, the application's title as
 // its caption, `icon`, and one OK button.
 void ExpectBox(const SeenBox& box, std::wstring_view text, BoxIcon icon);

@@ -4,7 +4,7 @@
 // this DLL there, and posts the message of fault_hook.h: the hook then runs
 // the operation it names under whatever control word that thread has.
 // Only the tests load it; Torvanel.exe knows nothing of it.
-#include "tests/e2e/fault_hook.h"
+#include "tests/fault_hook/fault_hook.h"
 
 extern "C" __declspec(dllexport) LRESULT CALLBACK
     FaultHook(int code, WPARAM removed, LPARAM lparam) {
