@@ -7,9 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <optional>
-#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,8 +18,8 @@
 #include "platform/gui/application.h"
 #include "platform/gui/dpi.h"
 #include "platform/gui/regional_settings.h"
-#include "platform/gui/unicode.h"
 #include "platform/rtl/numeric_environment.h"
+#include "tests/ui/form_design.h"
 #include "tests/ui/form_fields.h"
 #include "ui/main.h"
 
@@ -109,16 +108,9 @@ class NewFormTest : public testing::Test {
                  reinterpret_cast<LPARAM>(&kSuggestedPlace));
   }
 
-  // One component as the design file states it, found on the form.
-  struct DesignedComponent {
-    std::string name;
-    gui::Control& control;
-    HWND parent;
-    std::wstring window_class;
-    gui::Bounds96 design;  // in the parent's client area, at 96 dpi
-    std::wstring text;
-    bool tab_stop;
-  };
+  // The design the form is held to, and the form's own component of each
+  // of its names.
+  const design::Form design_ = design::ReadMainForm();
 
   // Every component of the form, by its name.
   std::vector<std::pair<std::string_view, gui::Control*>> Components() {
@@ -134,92 +126,63 @@ class NewFormTest : public testing::Test {
     };
   }
 
-  gui::Control* ControlNamed(std::string_view name) {
+  gui::Control& ControlNamed(std::string_view name) {
     for (const auto& [control_name, control] : Components()) {
-      if (control_name == name) return control;
+      if (control_name == name) return *control;
     }
-    return nullptr;
+    throw std::out_of_range("the form has no component " + std::string(name));
   }
 
-  // The form's components as the tests' design file states them: the same
-  // file the end-to-end test reads, one component a line.
-  std::vector<DesignedComponent> ReadDesign() {
-    std::ifstream file(TORVANEL_TEST_DATA "/main_form_layout.tsv");
-    EXPECT_TRUE(file) << "no design file";
-    std::vector<DesignedComponent> components;
-    for (std::string line; std::getline(file, line);) {
-      if (line.empty() || line.front() == '#') continue;
-      std::vector<std::string> columns;
-      std::istringstream fields(line);
-      for (std::string column; std::getline(fields, column, '\t');) {
-        columns.push_back(column);
-      }
-      // name class parent left top width height tab_stop text
-      if (columns.size() != 9) {
-        ADD_FAILURE() << "a design line without nine columns: " << line;
-        continue;
-      }
-      gui::Control* control = ControlNamed(columns[0]);
-      gui::Control* parent = ControlNamed(columns[2]);
-      if (!control || (!parent && columns[2] != "Form")) {
-        ADD_FAILURE() << "a design line naming no component: " << line;
-        continue;
-      }
-      components.push_back(
-          {.name = columns[0],
-           .control = *control,
-           .parent = parent ? parent->Handle() : form.Handle(),
-           .window_class = gui::Utf8ToWide(columns[1]),
-           .design = {std::stoi(columns[3]), std::stoi(columns[4]),
-                      std::stoi(columns[5]), std::stoi(columns[6])},
-           .text = gui::Utf8ToWide(columns[8]),
-           .tab_stop = columns[7] == "yes"});
-    }
-    return components;
+  HWND WindowNamed(std::string_view name) {
+    return name == "Form" ? form.Handle() : ControlNamed(name).Handle();
   }
 
   // Every component is a window where the design puts it, scaled to `dpi`,
   // with its text, tab stop and font.
   void ExpectLaidOutAt(int dpi) {
-    const std::vector<DesignedComponent> rows = ReadDesign();
     std::vector<std::string> named;
-    for (const DesignedComponent& row : rows) named.push_back(row.name);
+    for (const design::Component& row : design_.components) {
+      named.push_back(row.name);
+    }
     std::sort(named.begin(), named.end());
     EXPECT_EQ(std::adjacent_find(named.begin(), named.end()), named.end())
         << "a component named twice in the design file";
-    EXPECT_EQ(rows.size(), Components().size())
+    EXPECT_EQ(design_.components.size(), Components().size())
         << "the design file lists every component";
-    for (const DesignedComponent& row : rows) {
+    for (const design::Component& row : design_.components) {
       SCOPED_TRACE(testing::Message() << row.name << " at " << dpi << " dpi");
-      const HWND window = row.control.Handle();
+      const gui::Control& control = ControlNamed(row.name);
+      const HWND window = control.Handle();
       ASSERT_TRUE(IsWindow(window));
-      EXPECT_EQ(GetParent(window), row.parent);
+      EXPECT_EQ(GetParent(window), WindowNamed(row.parent));
       EXPECT_EQ(ClassName(window), row.window_class);
       const RECT place = PlaceInParent(window);
-      EXPECT_EQ(place.left, Scaled(row.design.left, dpi));
-      EXPECT_EQ(place.top, Scaled(row.design.top, dpi));
+      EXPECT_EQ(place.left, Scaled(row.bounds_96.left, dpi));
+      EXPECT_EQ(place.top, Scaled(row.bounds_96.top, dpi));
       // A label is as large as its caption in its font, whatever the design
       // measured in the font it had.
       const SIZE size = row.window_class == std::wstring_view(L"TLabel")
-                            ? TextExtent(row.control)
-                            : SIZE{Scaled(row.design.width, dpi),
-                                   Scaled(row.design.height, dpi)};
+                            ? TextExtent(control)
+                            : SIZE{Scaled(row.bounds_96.width, dpi),
+                                   Scaled(row.bounds_96.height, dpi)};
       EXPECT_EQ(place.right - place.left, size.cx);
       EXPECT_EQ(place.bottom - place.top, size.cy);
-      EXPECT_EQ(row.control.Text(), row.text);
+      EXPECT_EQ(control.Text(), row.text);
       const auto style = GetWindowLongPtrW(window, GWL_STYLE);
-      EXPECT_EQ((style & WS_TABSTOP) != 0, row.tab_stop);
+      // A frame is no stop itself: Tab walks into the fields inside it.
+      EXPECT_EQ((style & WS_TABSTOP) != 0,
+                row.tab_order && !design_.HoldsOthers(row));
       EXPECT_TRUE(style & WS_VISIBLE);
       EXPECT_TRUE(IsWindowEnabled(window));
 
       // The design's face, or its scalable counterpart where the design's
       // cannot draw the texts at this size (what is drawn is checked below).
       const LOGFONTW font = FontOf(window);
+      const design::Font& designed = design_.FontOf(row);
       const std::wstring_view face = font.lfFaceName;
-      EXPECT_TRUE(face == L"MS Sans Serif" || face == L"Microsoft Sans Serif")
+      EXPECT_TRUE(face == designed.face || face == L"Microsoft Sans Serif")
           << "face " << font.lfFaceName;
-      const int design_height = &row.control == &form.ResultLabel ? -19 : -11;
-      EXPECT_EQ(font.lfHeight, Scaled(design_height, dpi));
+      EXPECT_EQ(font.lfHeight, Scaled(designed.height_96, dpi));
       EXPECT_EQ(font.lfCharSet, DEFAULT_CHARSET);
       EXPECT_EQ(font.lfWeight, FW_NORMAL);
       EXPECT_FALSE(font.lfItalic || font.lfUnderline || font.lfStrikeOut);
@@ -229,12 +192,12 @@ class NewFormTest : public testing::Test {
 
 TEST_F(NewFormTest, IsAFixedFrameWithTheDesignedClientArea) {
   const HWND window = form.Handle();
-  EXPECT_EQ(ClassName(window), L"TMainForm");
-  EXPECT_EQ(form.Text(), L"Torvanel by Pellixo");
+  EXPECT_EQ(ClassName(window), design_.window_class);
+  EXPECT_EQ(form.Text(), design_.caption);
   RECT client;
   GetClientRect(window, &client);
-  EXPECT_EQ(client.right, 362);
-  EXPECT_EQ(client.bottom, 155);
+  EXPECT_EQ(client.right, design_.client_width_96);
+  EXPECT_EQ(client.bottom, design_.client_height_96);
   const auto style = GetWindowLongPtrW(window, GWL_STYLE);
   EXPECT_TRUE(style & WS_CAPTION);
   EXPECT_TRUE(style & WS_SYSMENU);
@@ -268,13 +231,14 @@ TEST_F(NewFormTest, LayoutFollowsTheDpi) {
 // need be, shrinks again, and follows its font to another dpi.
 TEST_F(NewFormTest, ResultLineSizesItselfToItsText) {
   const HWND label = form.ResultLabel.Handle();
+  const design::Bounds& designed = design_["ResultLabel"].bounds_96;
   const auto expect_sized_to_text = [&](int dpi) {
     SCOPED_TRACE(testing::Message() << "\"" << form.ResultLabel.Text()
                                     << "\" at " << dpi << " dpi");
     const SIZE extent = TextExtent(form.ResultLabel);
     const RECT place = PlaceInParent(label);
-    EXPECT_EQ(place.left, Scaled(96, dpi));
-    EXPECT_EQ(place.top, Scaled(120, dpi));
+    EXPECT_EQ(place.left, Scaled(designed.left, dpi));
+    EXPECT_EQ(place.top, Scaled(designed.top, dpi));
     EXPECT_EQ(place.right - place.left, extent.cx);
     EXPECT_EQ(place.bottom - place.top, extent.cy);
     return place;
@@ -334,22 +298,21 @@ DrawnText Draw(const gui::Control& control) {
 }
 
 // The window at each dpi, as it starts and after a calculation: every text
-// drawn at the design's character height scaled (11 pixels for the form's
-// font, 19 for the result line's, at 96 dpi), whole inside its control, and
-// every character from the one font the control holds.
+// drawn at the design's character height scaled, whole inside its control,
+// and every character from the one font the control holds.
 class DrawnTextTest : public NewFormTest,
                       public testing::WithParamInterface<int> {
  protected:
   void ExpectEveryTextDrawnRight(int dpi) {
-    for (const auto& [name, control] : Components()) {
-      const DrawnText drawn = Draw(*control);
-      SCOPED_TRACE(testing::Message() << name << " \"" << drawn.text
+    for (const design::Component& row : design_.components) {
+      const DrawnText drawn = Draw(ControlNamed(row.name));
+      SCOPED_TRACE(testing::Message() << row.name << " \"" << drawn.text
                                       << "\" at " << dpi << " dpi");
-      const int design_height = control == &form.ResultLabel ? 19 : 11;
+      const int design_height = -design_.FontOf(row).height_96;
       EXPECT_NEAR(drawn.character_height, Scaled(design_height, dpi), 1)
           << "character height of the font drawn";
       RECT client;
-      GetClientRect(control->Handle(), &client);
+      GetClientRect(ControlNamed(row.name).Handle(), &client);
       EXPECT_LE(drawn.extent.cx, client.right) << "text wider than its control";
       EXPECT_LE(drawn.extent.cy, client.bottom) << "text taller than its control";
       EXPECT_EQ(drawn.without_glyph, L"") << "characters from another font";
@@ -421,11 +384,11 @@ TEST_P(DrawnTextTest, EveryCaptionOnTheScreenWhole) {
   SetWindowPos(form.Handle(), HWND_TOP, 0, 0, 800, 450, SWP_SHOWWINDOW);
   RedrawWindow(form.Handle(), nullptr, nullptr,
                RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  gui::Control* const captions[] = {
-      &form.GroupBox1, &form.Label1, &form.Label2, &form.Label3,
-      &form.GroupBox2, &form.Label4, &form.Label5, &form.Label6,
-      &form.ResultLabel};
-  for (gui::Control* control : captions) {
+  for (const design::Component& row : design_.components) {
+    if (row.window_class != L"TGroupBox" && row.window_class != L"TLabel") {
+      continue;
+    }
+    const gui::Control* control = &ControlNamed(row.name);
     const std::wstring text = control->Text();
     SCOPED_TRACE(testing::Message() << "\"" << text << "\" at " << dpi
                                     << " dpi");
@@ -491,15 +454,28 @@ TEST_F(MainFormTest, EntryFieldsHaveNoLengthLimit) {
   form.EditX1.SetText(L"0");
 }
 
-TEST_F(NewFormTest, TabWalksTheFieldsThenTheButtonAndBack) {
-  const HWND order[] = {form.EditX1.Handle(), form.EditZ1.Handle(),
-                        form.EditF1.Handle(), form.EditX2.Handle(),
-                        form.EditZ2.Handle(), form.EditF2.Handle(),
-                        form.CalcButton.Handle(), form.EditX1.Handle()};
-  EXPECT_EQ(GetNextDlgTabItem(form.Handle(), nullptr, FALSE), order[0]);
-  for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
-    EXPECT_EQ(GetNextDlgTabItem(form.Handle(), order[i], FALSE), order[i + 1])
-        << "after stop " << i;
+// From the first stop in tab order through the last, and round again.
+TEST_F(NewFormTest, TabWalksTheStopsInTabOrderAndRound) {
+  std::vector<std::string> walk = design_.TabWalk();
+  ASSERT_FALSE(walk.empty());
+  walk.push_back(walk.front());
+  EXPECT_EQ(GetNextDlgTabItem(form.Handle(), nullptr, FALSE),
+            WindowNamed(walk.front()));
+  for (std::size_t i = 0; i + 1 < walk.size(); ++i) {
+    EXPECT_EQ(GetNextDlgTabItem(form.Handle(), WindowNamed(walk[i]), FALSE),
+              WindowNamed(walk[i + 1]))
+        << "after " << walk[i];
+  }
+}
+
+// Screen readers name a field after the static control right above it in
+// z-order: each label sits there, above the field it names.
+TEST_F(NewFormTest, EachLabelIsRightAboveTheFieldItNames) {
+  for (const design::Component& row : design_.components) {
+    if (row.names.empty()) continue;
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(GetWindow(WindowNamed(row.names), GW_HWNDPREV),
+              WindowNamed(row.name));
   }
 }
 
@@ -579,8 +555,10 @@ TEST_F(MainFormTest, APointBecomesTheResultLine) {
   EXPECT_EQ(form.ResultLabel.Text(), kTypicalPoint);
   // The label grows to its text, leftwards anchored.
   const RECT place = PlaceInParent(form.ResultLabel.Handle());
-  EXPECT_EQ(place.left, 96);
-  EXPECT_EQ(place.top, 120);
+  const design::Bounds& designed =
+      design::ReadMainForm()["ResultLabel"].bounds_96;
+  EXPECT_EQ(place.left, designed.left);
+  EXPECT_EQ(place.top, designed.top);
 }
 
 // Every outcome but a point shows a box and changes nothing. A refusal is

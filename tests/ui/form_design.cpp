@@ -1,0 +1,119 @@
+#include "tests/ui/form_design.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/gui/unicode.h"
+
+namespace design {
+namespace {
+
+constexpr std::string_view kNone = "-";
+
+std::vector<std::string> Columns(const std::string& line) {
+  std::vector<std::string> columns;
+  std::istringstream fields(line);
+  for (std::string column; std::getline(fields, column, '\t');) {
+    columns.push_back(column);
+  }
+  return columns;
+}
+
+// "MS Sans Serif -19": the face, then the height.
+std::optional<Font> ReadFont(const std::string& column) {
+  if (column == kNone) return std::nullopt;
+  const std::size_t space = column.rfind(' ');
+  return Font{gui::Utf8ToWide(column.substr(0, space)),
+              std::stoi(column.substr(space + 1))};
+}
+
+std::optional<int> ReadNumber(const std::string& column) {
+  if (column == kNone) return std::nullopt;
+  return std::stoi(column);
+}
+
+}  // namespace
+
+const Component& Form::operator[](std::string_view name) const {
+  const auto found = std::find_if(
+      components.begin(), components.end(),
+      [&](const Component& component) { return component.name == name; });
+  if (found == components.end()) {
+    throw std::out_of_range("no component " + std::string(name));
+  }
+  return *found;
+}
+
+const Font& Form::FontOf(const Component& component) const {
+  return component.font ? *component.font : font;
+}
+
+bool Form::HoldsOthers(const Component& component) const {
+  return std::any_of(components.begin(), components.end(),
+                     [&](const Component& other) {
+                       return other.parent == component.name;
+                     });
+}
+
+std::vector<std::string> Form::TabWalk() const {
+  std::vector<std::string> walk;
+  const auto walk_into = [&](const auto& self, std::string_view parent) -> void {
+    std::vector<const Component*> children;
+    for (const Component& component : components) {
+      if (component.parent == parent && component.tab_order) {
+        children.push_back(&component);
+      }
+    }
+    std::stable_sort(children.begin(), children.end(),
+                     [](auto a, auto b) { return *a->tab_order < *b->tab_order; });
+    for (const Component* child : children) {
+      if (HoldsOthers(*child)) {
+        self(self, child->name);
+      } else {
+        walk.push_back(child->name);
+      }
+    }
+  };
+  walk_into(walk_into, "Form");
+  return walk;
+}
+
+Form ReadMainForm() {
+  std::ifstream file(TORVANEL_TEST_DATA "/main_form_layout.tsv");
+  EXPECT_TRUE(file) << "no design file";
+  Form form;
+  for (std::string line; std::getline(file, line);) {
+    if (line.empty() || line.front() == '#') continue;
+    const std::vector<std::string> columns = Columns(line);
+    // name class parent left top width height tab_order names font text
+    if (columns.size() != 11) {
+      ADD_FAILURE() << "a design line without eleven columns: " << line;
+      continue;
+    }
+    if (columns[0] == "Form") {
+      form.window_class = gui::Utf8ToWide(columns[1]);
+      form.client_width_96 = std::stoi(columns[5]);
+      form.client_height_96 = std::stoi(columns[6]);
+      form.font = ReadFont(columns[9]).value_or(Font{});
+      form.caption = gui::Utf8ToWide(columns[10]);
+      continue;
+    }
+    form.components.push_back(
+        {.name = columns[0],
+         .window_class = gui::Utf8ToWide(columns[1]),
+         .parent = columns[2],
+         .bounds_96 = {std::stoi(columns[3]), std::stoi(columns[4]),
+                       std::stoi(columns[5]), std::stoi(columns[6])},
+         .tab_order = ReadNumber(columns[7]),
+         .names = columns[8] == kNone ? "" : columns[8],
+         .font = ReadFont(columns[9]),
+         .text = gui::Utf8ToWide(columns[10])});
+  }
+  EXPECT_FALSE(form.window_class.empty()) << "no Form line in the design file";
+  return form;
+}
+
+}  // namespace design
