@@ -21,16 +21,30 @@ import unittest
 
 import torvanel_driver as driver
 from torvanel_driver import (
-    CAPTION, DPIS, EQUAL_SLOPES, FAR, FIELDS, GUI_INMENUMODE, INVALID_OP,
-    LAYOUT, NOT_NUMBERS, OVERFLOW, RESULT_FONT_HEIGHT, RESULT_PROMPT,
-    SYMMETRIC, TAB_ORDER, TITLE, TYPICAL, Torvanel,
-    WS_CAPTION, WS_MAXIMIZEBOX, WS_MINIMIZEBOX, WS_SYSMENU, WS_TABSTOP,
-    WS_THICKFRAME, ZERO_ANGLE, ZERO_DIVIDE, decimal_separator, descendants,
-    ink, log_pixels, name_controls, pixels, poll, probe, red_share, scale,
-    screenshot, window_exists)
+    CAPTION, DESIGN, DPIS, EQUAL_SLOPES, FAR, FIELDS, GUI_INMENUMODE,
+    INVALID_OP, NOT_NUMBERS, OVERFLOW, RESULT_FONT_HEIGHT, RESULT_PROMPT,
+    SYMMETRIC, TAB_ORDER, TITLE, TYPICAL, WS_CAPTION, WS_MAXIMIZEBOX,
+    WS_MINIMIZEBOX, WS_SYSMENU, WS_TABSTOP, WS_THICKFRAME, ZERO_ANGLE,
+    ZERO_DIVIDE, descendants, ink, name_controls, pixels, poll, red_share,
+    scale, screenshot)
 
-setUpModule = driver.start_session
-tearDownModule = driver.end_session
+# The programs under test, from the command line, and the driver's session
+# over all the tests.
+PROGRAMS = None
+SESSION = None
+
+
+def setUpModule():
+    global SESSION
+    SESSION = driver.Session(*PROGRAMS)
+
+
+def tearDownModule():
+    SESSION.close()
+
+
+def start(test, exe=None):
+    return SESSION.start(test, exe)
 
 
 # ---------------------------------------------------------------------------
@@ -42,9 +56,12 @@ class WindowTest(unittest.TestCase):
     def check_layout(self, tree, dpi):
         form = tree["window"]
         named = name_controls(form)
-        self.assertEqual((form["class"], form["text"]), ("TMainForm", CAPTION))
+        designed = DESIGN.form
+        self.assertEqual((form["class"], form["text"]),
+                         (designed.window_class, CAPTION))
         self.assertEqual((form["client"]["w"], form["client"]["h"]),
-                         (scale(362, dpi), scale(155, dpi)), "client size")
+                         (scale(designed.width, dpi), scale(designed.height, dpi)),
+                         "client size")
         self.assertTrue(form["visible"] and form["enabled"])
 
         style = form["style"]
@@ -63,27 +80,28 @@ class WindowTest(unittest.TestCase):
         self.assertLessEqual(abs(rect["y"] - (screen["h"] - rect["h"]) / 2), 1,
                              f"window {rect} not centred down {screen}")
 
-        for name, window_class, parent, left, top, width, height, text in LAYOUT:
-            with self.subTest(control=name, dpi=dpi):
-                node = named[name]
-                self.assertIn(node, named[parent]["children"])
+        for row in DESIGN.components:
+            with self.subTest(control=row.name, dpi=dpi):
+                node = named[row.name]
+                self.assertIn(node, named[row.parent]["children"])
                 self.assertEqual((node["class"], node["text"]),
-                                 (window_class, text))
+                                 (row.window_class, row.text))
                 box = node["in_parent"]
-                if window_class == "TLabel":
+                # A label sizes itself to its caption in its font.
+                if row.window_class == "TLabel":
                     self.assertEqual((box["x"], box["y"]),
-                                     (scale(left, dpi), scale(top, dpi)),
+                                     (scale(row.left, dpi), scale(row.top, dpi)),
                                      "place in the parent's client area")
                 else:
                     self.assertEqual(
                         (box["x"], box["y"], box["w"], box["h"]),
-                        (scale(left, dpi), scale(top, dpi),
-                         scale(width, dpi), scale(height, dpi)),
+                        (scale(row.left, dpi), scale(row.top, dpi),
+                         scale(row.width, dpi), scale(row.height, dpi)),
                         "place and size in the parent's client area")
                 self.assertTrue(node["visible"] and node["enabled"],
                                 "visible and enabled")
                 self.assertEqual(bool(node["style"] & WS_TABSTOP),
-                                 window_class in ("TEdit", "TButton"),
+                                 DESIGN.is_tab_stop(row),
                                  f"WS_TABSTOP in style {node['style']:#x}")
 
         strangers = [(n["class"], n["text"]) for n in descendants(form)
@@ -150,8 +168,8 @@ class WindowTest(unittest.TestCase):
         for dpi in DPIS:
             with self.subTest(dpi=dpi):
                 # Wine starts anew for another dpi, and again after it.
-                with log_pixels(dpi) if dpi != 96 else contextlib.nullcontext():
-                    program = Torvanel(self)
+                with SESSION.screen_dpi(dpi):
+                    program = start(self)
                     self.check_layout(program.tree(), dpi)
                     self.check_frame_captions_whole(program, dpi)
                     self.check_result_line_drawn(program, dpi)
@@ -161,7 +179,7 @@ class WindowTest(unittest.TestCase):
                     program.stop()
 
     def test_focus_starts_on_first_field_and_tab_walks_the_form(self):
-        program = Torvanel(self)
+        program = start(self)
         program.wait_focus("EditX1")  # where it starts
         for name in TAB_ORDER[1:] + TAB_ORDER[:1]:
             program.key("Tab")
@@ -180,24 +198,27 @@ class ScreenReaderTest(unittest.TestCase):
     edit, so what it says of them shows nothing here.)"""
 
     def fields(self, program):
-        fields = probe("names")["fields"]
+        fields = program.probe("names")["fields"]
         self.assertEqual([field["hwnd"] for field in fields],
                          [program.named[name]["hwnd"] for name in FIELDS],
                          "the entry fields in reading order")
         return zip(FIELDS, fields)
 
     def test_each_field_has_its_label_just_above_it(self):
-        program = Torvanel(self)
-        for number, (name, field) in enumerate(self.fields(program), start=1):
+        program = start(self)
+        for name, field in self.fields(program):
             with self.subTest(field=name):
-                above = field["previous"]
+                labels = [c for c in DESIGN.components if c.names == name]
+                self.assertEqual(len(labels), 1,
+                                 "labels naming the field in the design")
+                label, above = labels[0], field["previous"]
                 self.assertIsNotNone(above, "no window above the field")
                 self.assertEqual(above["hwnd"],
-                                 program.named[f"Label{number}"]["hwnd"],
+                                 program.named[label.name]["hwnd"],
                                  f'the window above is {above["class"]} '
-                                 f'"{above["text"]}", not the label')
+                                 f'"{above["text"]}", not {label.name}')
                 self.assertEqual((above["text"], above["static"]),
-                                 (name[len("Edit")], True),
+                                 (label.text, True),
                                  "the label's text, and a static control")
 
 
@@ -214,7 +235,7 @@ class TypingTest(unittest.TestCase):
     )
 
     def test_fields_keep_only_what_may_make_a_number(self):
-        program = Torvanel(self)
+        program = start(self)
         for name, typed, kept in self.FILTERED:
             with self.subTest(field=name, typed=typed):
                 program.retype(name, typed, expect=kept)
@@ -226,7 +247,7 @@ class TypingTest(unittest.TestCase):
 
     def test_enter_and_escape_in_a_field_press_nothing(self):
         # All fields are 0: pressing Calculate would bring up a box.
-        program = Torvanel(self)
+        program = start(self)
         program.click("EditF1")
         program.wait_focus("EditF1")
         program.key("End", "Return", "Escape")
@@ -245,7 +266,7 @@ class TypingTest(unittest.TestCase):
 class CalculationTest(unittest.TestCase):
 
     def test_typed_sightings_and_a_click_give_the_point(self):
-        program = Torvanel(self)
+        program = start(self)
         values, result = TYPICAL
         for name, value in zip(FIELDS, values):
             program.retype(name, value)
@@ -255,7 +276,7 @@ class CalculationTest(unittest.TestCase):
                          "the fields keep their texts")
 
     def test_keys_on_the_focused_button_press_it(self):
-        program = Torvanel(self)
+        program = start(self)
         widths = []
         for key, (values, result) in (("Return", SYMMETRIC), ("space", FAR),
                                       ("Return", SYMMETRIC)):
@@ -284,7 +305,11 @@ def close_box_over_button(program):
 def click_button_then_switch_away_and_back(program):
     program.click("CalcButton")
     program.wait_focus("CalcButton")
-    program.switch_away_and_back()
+    program.switch_away()
+    if program.button_is_default():
+        raise AssertionError("Calculate drawn as the default while the window "
+                             "is inactive")
+    program.click_title_bar()
 
 
 class DefaultButtonTest(unittest.TestCase):
@@ -311,7 +336,7 @@ class DefaultButtonTest(unittest.TestCase):
     )
 
     def test_enter_presses_the_focused_button_whatever_brought_the_focus(self):
-        program = Torvanel(self)
+        program = start(self)
         program.calculate(("0", "0", "-45", "2", "0", "45"), "x: 1 z: 1")
         for route, bring_focus, (values, point) in self.ROUTES:
             with self.subTest(route=route), \
@@ -384,7 +409,7 @@ class MessageBoxTest(BoxChecks, unittest.TestCase):
         program.wait_focus("CalcButton")
 
     def test_refusals_show_the_information_box(self):
-        program = Torvanel(self)
+        program = start(self)
         values, result = SYMMETRIC
         program.calculate(values, result)
         for values, message, key in self.REFUSALS:
@@ -398,14 +423,14 @@ class MessageBoxTest(BoxChecks, unittest.TestCase):
                                  "result line after a refusal")
 
     def test_arithmetic_failures_show_the_error_box_and_the_program_goes_on(self):
-        program = Torvanel(self)
+        program = start(self)
         result = RESULT_PROMPT
         for (separator_, values, message), (good, point) in zip(
                 self.FAILURES, (TYPICAL, SYMMETRIC)):
             with self.subTest(message=message), contextlib.ExitStack() as stack, \
                     program.no_box_left_after_failure():
                 if separator_:
-                    stack.enter_context(decimal_separator(separator_))
+                    stack.enter_context(SESSION.decimal_separator(separator_))
                 program.set_fields(values)
                 program.click("CalcButton")
                 self.check_box(program.wait_box(), message, icon=True)
@@ -417,10 +442,10 @@ class MessageBoxTest(BoxChecks, unittest.TestCase):
 
     def test_decimal_separator_follows_the_regional_settings(self):
         # Started with "." and switched while it runs.
-        with decimal_separator("."):
-            program = Torvanel(self)
+        with SESSION.decimal_separator("."):
+            program = start(self)
             values = ("2,5", "0", "-45", "12,5", "0", "45")
-            with decimal_separator(","):
+            with SESSION.decimal_separator(","):
                 for name, value in zip(FIELDS, values):
                     program.retype(name, value)
                 program.click("CalcButton")
@@ -439,14 +464,14 @@ class MessageBoxTest(BoxChecks, unittest.TestCase):
             with self.subTest(file_name=file_name), \
                     tempfile.TemporaryDirectory(suffix=".d") as directory:
                 exe = os.path.join(directory, file_name)
-                shutil.copy(driver.EXE, exe)
-                program = Torvanel(self, exe)
+                shutil.copy(SESSION.exe, exe)
+                program = start(self, exe)
                 program.click("CalcButton")  # all zeros
                 box = program.wait_box()
                 self.assertEqual((box["caption"], box["texts"]),
                                  (title, [ZERO_ANGLE]))
                 self.dismiss(program, "Return")
-                probe("close")
+                program.probe("close")
                 self.assertEqual(program.wait_exit(), 0, "exit code")
 
 
@@ -464,11 +489,11 @@ class OtherCodesFloatFaultTest(BoxChecks, unittest.TestCase):
     )
 
     def test_a_fault_of_other_code_shows_the_error_box(self):
-        program = Torvanel(self)
+        program = start(self)
         for operation, message, (values, point) in self.FAULTS:
             with self.subTest(operation=operation), \
                     program.no_box_left_after_failure():
-                probe("float-fault", operation)
+                program.probe("float-fault", operation)
                 self.check_box(program.wait_box(), message, icon=True)
                 program.key("Return")
                 program.wait_no_box()
@@ -482,24 +507,25 @@ class ClosingTest(unittest.TestCase):
     def test_closing_ends_the_program_with_exit_code_0(self):
         def system_menu(program):
             program.key("alt+space")
-            poll(lambda: probe("focus")["flags"],
+            poll(lambda: program.probe("focus")["flags"],
                  lambda flags: flags & GUI_INMENUMODE, "the system menu")
             program.key("c")
 
-        for way, close in (("WM_CLOSE", lambda program: probe("close")),
+        for way, close in (("WM_CLOSE", lambda program: program.probe("close")),
                            ("Alt+F4", lambda program: program.key("alt+F4")),
                            ("system menu", system_menu)):
             with self.subTest(way=way):
-                program = Torvanel(self)
+                program = start(self)
                 program.click("EditZ1")
                 program.wait_focus("EditZ1")
                 close(program)
                 self.assertEqual(program.wait_exit(), 0, "exit code")
-                self.assertFalse(window_exists(), "the window is still there")
+                self.assertFalse(SESSION.window_exists(),
+                                 "the window is still there")
 
 
 if __name__ == "__main__":
     if len(sys.argv) < 4:
         sys.exit(__doc__)
-    driver.configure(*sys.argv[1:4])
+    PROGRAMS = sys.argv[1:4]
     unittest.main(argv=[sys.argv[0], *sys.argv[4:]], verbosity=2)

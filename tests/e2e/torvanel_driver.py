@@ -1,50 +1,141 @@
-"""Drives the real Torvanel.exe under Wine for the end-to-end and release
-tests: starts it as a user would, works it with real mouse and keyboard
-events (xdotool on the X screen $DISPLAY) and looks at it from outside with
-torvanel-probe, as a screen reader would. Also holds the texts the program
-shows and the screen's helpers (dpi, screenshots, ink).
+"""Drives the real Torvanel.exe under Wine, the one harness that does: starts
+it as a user would, works it with real mouse and keyboard events (xdotool on
+the X screen $DISPLAY) and looks at it from outside with torvanel-probe, as a
+screen reader would. Also holds the window's design as the tests' design file
+states it, the texts the program shows, and the screen's helpers (dpi,
+screenshots, ink).
 
-Call configure() first, then start_session() (setUpModule) and end_session()
-(tearDownModule). The Wine prefix comes from $WINEPREFIX; a persistent
-wineserver must already run in it (the ctest fixture "wine" starts one).
+A Session holds what a run shares: the programs, the probe's process and
+the settings to put back. The Wine prefix comes from $WINEPREFIX; a
+persistent wineserver must already run in it (the ctest fixture "wine", or
+scripts/wine-session start).
+
+Run as a program it takes a picture of the window, for scripts/screenshot:
+
+    torvanel_driver.py screenshot TORVANEL_EXE PROBE_EXE RUNNER --output FILE
+                       [--dpi DPI] [--at-start]
 """
 
+import argparse
 import contextlib
+import dataclasses
 import json
 import os
 import re
 import select
-import shutil
 import subprocess
 import sys
 import tempfile
 import time
-import unittest
 
 
-# Set by configure(): the program under test, torvanel-probe.exe, and the
-# test runner (scripts/wine-run) that runs both.
-EXE = PROBE = RUNNER = None
+# ---------------------------------------------------------------------------
+# The window as designed
 
 
-def configure(exe, probe_exe, runner):
-    global EXE, PROBE, RUNNER
-    EXE, PROBE, RUNNER = exe, probe_exe, runner
-    for variable in ("WINEPREFIX", "DISPLAY"):
-        if not os.environ.get(variable):
-            sys.exit(f"${variable} is not set: the tests need a Wine prefix "
-                     "and an X screen")
+@dataclasses.dataclass(frozen=True)
+class Component:
+    """One row of the design file: the form itself (named "Form") or one of
+    its components, placed in its parent's client area at 96 dpi."""
+    name: str
+    window_class: str
+    parent: str | None
+    left: int | None
+    top: int | None
+    width: int
+    height: int
+    tab_order: int | None
+    names: str | None
+    font: tuple[str, int] | None  # face and height, or None for the form's
+    text: str
 
 
-CAPTION = "Torvanel by Pellixo"
+class Design:
+    """The main form as tests/data/main_form_layout.tsv states it, apart from
+    ui/main.cpp on purpose; the in-process test reads the same file."""
+
+    PATH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
+                        "data", "main_form_layout.tsv")
+
+    def __init__(self, path=PATH):
+        def value(column, kind=str):
+            return None if column == "-" else kind(column)
+
+        def font(column):
+            if column == "-":
+                return None
+            face, height = column.rsplit(" ", 1)
+            return face, int(height)
+
+        rows = []
+        with open(path, encoding="utf-8") as file:
+            for line in file:
+                if line.startswith("#") or not line.strip():
+                    continue
+                (name, window_class, parent, left, top, width, height,
+                 tab_order, names, font_column, text) = \
+                    line.rstrip("\n").split("\t")
+                rows.append(Component(
+                    name, window_class, value(parent), value(left, int),
+                    value(top, int), int(width), int(height),
+                    value(tab_order, int), value(names), font(font_column),
+                    text))
+        self.form = next(row for row in rows if row.name == "Form")
+        self.components = tuple(row for row in rows if row is not self.form)
+
+    def __getitem__(self, name):
+        return next(c for c in self.components if c.name == name)
+
+    def font_of(self, component):
+        return component.font or self.form.font
+
+    def children(self, parent):
+        return [c for c in self.components if c.parent == parent]
+
+    def is_tab_stop(self, component):
+        """A frame has a place in the tab order but is no stop itself: Tab
+        walks into the fields inside it."""
+        return component.tab_order is not None and \
+            not self.children(component.name)
+
+    def tab_walk(self, parent="Form"):
+        """The names of the controls Tab walks through, in order."""
+        walk = []
+        for child in sorted((c for c in self.children(parent)
+                             if c.tab_order is not None),
+                            key=lambda c: c.tab_order):
+            walk += self.tab_walk(child.name) if self.children(child.name) \
+                else [child.name]
+        return walk
+
+
+DESIGN = Design()
+
+CAPTION = DESIGN.form.text
+RESULT_PROMPT = DESIGN["ResultLabel"].text
+# The result line's font: its character height at 96 dpi.
+RESULT_FONT_HEIGHT = -DESIGN.font_of(DESIGN["ResultLabel"])[1]
+TAB_ORDER = tuple(DESIGN.tab_walk())
+
 TITLE = "Torvanel"
-RESULT_PROMPT = "Результат:"
 NOT_NUMBERS = "Введенные данные не являются числами!"
 ZERO_ANGLE = "Пожалуйста, вводите углы отличные от нуля!"
 EQUAL_SLOPES = "Прямые совпадают!"
 INVALID_OP = "Invalid floating point operation."
 OVERFLOW = "Floating point overflow."
 ZERO_DIVIDE = "Floating point division by zero."
+
+# The six entry fields in the order the calculation reads them, which is
+# also the order torvanel-probe's set-text counts them in.
+FIELDS = ("EditX1", "EditZ1", "EditF1", "EditX2", "EditZ2", "EditF2")
+
+# Sightings (X1 Z1 F1 X2 Z2 F2) and the point they give.
+TYPICAL = (("10", "20", "30", "40", "50", "60"), "x: -31 z: 91")
+SYMMETRIC = (("0", "0", "-45", "10", "0", "45"), "x: 5 z: 5")
+FAR = (("0", "0", "-45", "1000000", "0", "45"), "x: 500000 z: 500000")
+
+# 100, 125, 150 and 200 per cent.
+DPIS = (96, 120, 144, 192)
 
 # Anything the program does at once should be visible well within this.
 TIMEOUT = 10.0
@@ -62,44 +153,9 @@ GUI_INMENUMODE = 0x4
 BS_TYPEMASK = 0xF
 BS_DEFPUSHBUTTON = 0x1
 
-FIELDS = ("EditX1", "EditZ1", "EditF1", "EditX2", "EditZ2", "EditF2")
-TAB_ORDER = FIELDS + ("CalcButton",)
-
-
-def read_layout():
-    """The form as designed at 96 dpi, from the file that the in-process test
-    reads too: (name, class, parent, left, top, width, height, text) a row,
-    places relative to the parent's client area. A label sizes itself to its
-    caption in its font, so only its place is the design's (the in-process
-    tests hold its size to the text's extent)."""
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
-                        "data", "main_form_layout.tsv")
-    rows = []
-    with open(path, encoding="utf-8") as file:
-        for line in file:
-            if line.startswith("#") or not line.strip():
-                continue
-            name, window_class, parent, *numbers, _tab_stop, text = \
-                line.rstrip("\n").split("\t")
-            rows.append((name, window_class, parent, *map(int, numbers), text))
-    return tuple(rows)
-
-
-LAYOUT = read_layout()
-
-# Sightings (X1 Z1 F1 X2 Z2 F2) and the point they give.
-TYPICAL = (("10", "20", "30", "40", "50", "60"), "x: -31 z: 91")
-SYMMETRIC = (("0", "0", "-45", "10", "0", "45"), "x: 5 z: 5")
-FAR = (("0", "0", "-45", "1000000", "0", "45"), "x: 500000 z: 500000")
-
-# The result line's font: characters 19 pixels high at 96 dpi.
-RESULT_FONT_HEIGHT = 19
-# 100, 125, 150 and 200 per cent.
-DPIS = (96, 120, 144, 192)
-
 
 # ---------------------------------------------------------------------------
-# Processes
+# Processes and the screen
 
 
 def run_quietly(command, timeout=60):
@@ -114,20 +170,158 @@ def run_quietly(command, timeout=60):
                 err.read().decode("utf-8", "replace"))
 
 
+def xdotool(*args):
+    subprocess.run(["xdotool", *args], check=True, stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL, timeout=30)
+
+
+def x_focus_pid():
+    """The process whose X window has the keyboard, or None. Wine hands a
+    key to whichever window of that process has the focus."""
+    result = subprocess.run(["xdotool", "getwindowfocus", "getwindowpid"],
+                            stdin=subprocess.DEVNULL, capture_output=True,
+                            text=True, timeout=30)
+    try:
+        return int(result.stdout)
+    except ValueError:
+        return None
+
+
+def x_root_window():
+    result = subprocess.run(["xdotool", "search", "--maxdepth", "0", ""],
+                            stdin=subprocess.DEVNULL, capture_output=True,
+                            text=True, timeout=30, check=True)
+    return result.stdout.split()[0]
+
+
 class ProbeError(Exception):
     pass
+
+
+def poll(fetch, accept, what, timeout=TIMEOUT, interval=0.05):
+    """Calls fetch until accept(value) holds; returns that value, or fails
+    saying what was awaited and what was seen last."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            value = fetch()
+        except ProbeError as error:
+            value = error
+        if not isinstance(value, ProbeError) and accept(value):
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out after {timeout:g} s waiting for "
+                                 f"{what}; last seen: {value}")
+        time.sleep(interval)
+
+
+def scale(length, dpi):
+    """A design length at dpi, as Windows' MulDiv rounds it."""
+    return (2 * length * dpi + 96) // (2 * 96)
+
+
+def center(rect):
+    return rect["x"] + rect["w"] // 2, rect["y"] + rect["h"] // 2
+
+
+def descendants(node):
+    for child in node["children"]:
+        yield child
+        yield from descendants(child)
+
+
+def name_controls(form):
+    """Names the windows of the form after the design: in each parent, the
+    windows of each class in the order of their places (top, then left) take
+    the names of the design's components of that class there, in the same
+    order. Only the order counts here; the places are checked apart."""
+    named = {"Form": form}
+    pending = ["Form"]
+    while pending:
+        parent = pending.pop(0)
+        designed = DESIGN.children(parent)
+        for window_class in dict.fromkeys(c.window_class for c in designed):
+            rows = sorted((c for c in designed if c.window_class == window_class),
+                          key=lambda c: (c.top, c.left))
+            windows = sorted((w for w in named[parent]["children"]
+                              if w["class"] == window_class),
+                             key=lambda w: (w["rect"]["y"], w["rect"]["x"]))
+            if len(windows) != len(rows):
+                raise AssertionError(
+                    f"{parent} holds {len(windows)} windows of class "
+                    f"{window_class}, not {len(rows)}: "
+                    f"{[w['text'] for w in windows]}")
+            for row, window in zip(rows, windows):
+                named[row.name] = window
+                pending.append(row.name)
+    return named
+
+
+def grab(rect, file_format="png"):
+    """The pixels of a part of the screen, as ImageMagick writes them."""
+    geometry = f'{rect["w"]}x{rect["h"]}+{rect["x"]}+{rect["y"]}'
+    return subprocess.run(
+        ["import", "-window", "root", "-crop", geometry, "+repage", "-depth",
+         "8", f"{file_format}:-"], check=True, stdin=subprocess.DEVNULL,
+        capture_output=True, timeout=60).stdout
+
+
+def pixels(rect):
+    """(r, g, b) of each pixel of a part of the screen."""
+    data = grab(rect, "ppm")
+    # P6 <width> <height> <maxval> and one white space, then the samples.
+    header = re.match(rb"P6\s+\d+\s+\d+\s+255\s", data)
+    if not header:
+        raise AssertionError(f"not an 8-bit PPM from import: {data[:40]!r}")
+    samples = data[header.end():]
+    return [tuple(samples[i:i + 3]) for i in range(0, len(samples), 3)]
+
+
+def red_share(rect):
+    """How much of a part of the screen is the red of a stop sign."""
+    values = pixels(rect)
+    red = sum(1 for r, g, b in values if r >= 160 and g <= 100 and b <= 100)
+    return red / len(values)
+
+
+def ink(rect):
+    """Where text is drawn in a part of the screen: the box (left, top,
+    right, bottom, the last two exclusive) of its dark pixels, relative to
+    the part; None if there are none. Text is black on the button face, and
+    the edges of smoothed glyphs are grey: a pixel counts from mid-grey."""
+    values = pixels(rect)
+    dark = [i for i, (r, g, b) in enumerate(values) if r + g + b < 3 * 128]
+    if not dark:
+        return None
+    xs = [i % rect["w"] for i in dark]
+    ys = [i // rect["w"] for i in dark]
+    return min(xs), min(ys), max(xs) + 1, max(ys) + 1
+
+
+def screenshot(rect, path):
+    """Saves a part of the screen once it has stopped changing (text is set
+    before it is painted)."""
+    picture = poll(lambda: (grab(rect, "ppm"), grab(rect, "ppm")),
+                   lambda pair: pair[0] == pair[1], "the screen to settle")[0]
+    subprocess.run(["convert", "ppm:-", path], input=picture, check=True,
+                   timeout=60)
+    print(f"screenshot: {os.path.abspath(path)}", file=sys.stderr)
+
+
+# ---------------------------------------------------------------------------
+# The probe, the program and the session
 
 
 class Probe:
     """One torvanel-probe for all the questions ("serve": a command a line,
     an answer a line), so that asking costs no Windows process start."""
 
-    def __init__(self):
+    def __init__(self, runner, probe_exe):
         self.errors = tempfile.TemporaryFile()
         # Pipes are safe here: answers are read line by line, never to the
         # end of the stream, which Wine's services might hold open.
         self.process = subprocess.Popen(
-            [RUNNER, PROBE, "serve"], stdin=subprocess.PIPE,
+            [runner, probe_exe, "serve"], stdin=subprocess.PIPE,
             stdout=subprocess.PIPE, stderr=self.errors)
 
     def ask(self, *words, timeout=30):
@@ -164,134 +358,30 @@ class Probe:
         self.errors.close()
 
 
-PROBE_SESSION = None
-
-
-def probe(*words):
-    return PROBE_SESSION.ask(*words)
-
-
-def window_exists():
-    try:
-        probe("tree")
-        return True
-    except ProbeError as error:
-        if "no window" in str(error):
-            return False
-        raise
-
-
-def reg(*args):
-    return run_quietly([RUNNER, "reg", *args])
-
-
-def xdotool(*args):
-    subprocess.run(["xdotool", *args], check=True, stdin=subprocess.DEVNULL,
-                   stdout=subprocess.DEVNULL, timeout=30)
-
-
-def x_focus_pid():
-    """The process whose X window has the keyboard, or None. Wine hands a
-    key to whichever window of that process has the focus."""
-    result = subprocess.run(["xdotool", "getwindowfocus", "getwindowpid"],
-                            stdin=subprocess.DEVNULL, capture_output=True,
-                            text=True, timeout=30)
-    try:
-        return int(result.stdout)
-    except ValueError:
-        return None
-
-
-def x_root_window():
-    result = subprocess.run(["xdotool", "search", "--maxdepth", "0", ""],
-                            stdin=subprocess.DEVNULL, capture_output=True,
-                            text=True, timeout=30, check=True)
-    return result.stdout.split()[0]
-
-
-def poll(fetch, accept, what, timeout=TIMEOUT, interval=0.05):
-    """Calls fetch until accept(value) holds; returns that value, or fails
-    saying what was awaited and what was seen last."""
-    deadline = time.monotonic() + timeout
-    while True:
-        try:
-            value = fetch()
-        except ProbeError as error:
-            value = error
-        if not isinstance(value, ProbeError) and accept(value):
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out after {timeout:g} s waiting for "
-                                 f"{what}; last seen: {value}")
-        time.sleep(interval)
-
-
-def scale(length, dpi):
-    """A design length at dpi, as Windows' MulDiv rounds it."""
-    return (2 * length * dpi + 96) // (2 * 96)
-
-
-def center(rect):
-    return rect["x"] + rect["w"] // 2, rect["y"] + rect["h"] // 2
-
-
-def descendants(node):
-    for child in node["children"]:
-        yield child
-        yield from descendants(child)
-
-
-def name_controls(form):
-    """Names the windows of the form by what they are and where they sit
-    among their siblings, not by their geometry, which is checked apart."""
-    def only(nodes, what):
-        if len(nodes) != 1:
-            raise AssertionError(f"expected one {what}, found {len(nodes)}: "
-                                 f"{[(n['class'], n['text']) for n in nodes]}")
-        return nodes[0]
-
-    def of_class(parent, window_class):
-        return [c for c in parent["children"] if c["class"] == window_class]
-
-    named = {"Form": form}
-    frames = of_class(form, "TGroupBox")
-    for index, frame_name in enumerate(("GroupBox1", "GroupBox2")):
-        row = next(r for r in LAYOUT if r[0] == frame_name)
-        frame = only([f for f in frames if f["text"] == row[7]],
-                     f'frame "{row[7]}"')
-        named[frame_name] = frame
-        by_top = lambda c: c["rect"]["y"]
-        edits = sorted(of_class(frame, "TEdit"), key=by_top)
-        labels = sorted(of_class(frame, "TLabel"), key=by_top)
-        if len(edits) != 3 or len(labels) != 3:
-            raise AssertionError(f"{frame_name} holds {len(edits)} entry "
-                                 f"fields and {len(labels)} labels, not 3 and 3")
-        for axis, edit in zip("XZF", edits):
-            named[f"Edit{axis}{index + 1}"] = edit
-        for number, label in enumerate(labels, start=3 * index + 1):
-            named[f"Label{number}"] = label
-    named["CalcButton"] = only(of_class(form, "TButton"), "button on the form")
-    named["ResultLabel"] = only(of_class(form, "TLabel"), "label on the form")
-    return named
-
-
 class Torvanel:
-    """One run of the program, started as a user starts it."""
+    """One run of the program, started as a user starts it; stop() ends it."""
 
-    def __init__(self, test, exe=None):
-        self.test = test
+    def __init__(self, session, exe):
+        self.session = session
         self.last_click = None
         self.process = subprocess.Popen(
-            [RUNNER, exe or EXE], stdin=subprocess.DEVNULL,
+            [session.runner, exe], stdin=subprocess.DEVNULL,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        test.addCleanup(self.stop)
-        tree = poll(lambda: self.alive() and probe("tree"),
-                    lambda value: value["window"]["visible"],
-                    f'the window "{CAPTION}"')
-        # Where the controls are does not change while it runs.
-        self.named = name_controls(tree["window"])
-        self.names = {node["hwnd"]: name for name, node in self.named.items()}
-        self.wait_keyboard()
+        try:
+            tree = poll(lambda: self.alive() and self.probe("tree"),
+                        lambda value: value["window"]["visible"],
+                        f'the window "{CAPTION}"')
+            # Where the controls are does not change while it runs.
+            self.named = name_controls(tree["window"])
+            self.names = {node["hwnd"]: name
+                          for name, node in self.named.items()}
+            self.wait_keyboard()
+        except BaseException:
+            self.stop()
+            raise
+
+    def probe(self, *words):
+        return self.session.probe(*words)
 
     def alive(self):
         if self.process.poll() is not None:
@@ -302,7 +392,7 @@ class Torvanel:
     def stop(self):
         if self.process.poll() is None:
             with contextlib.suppress(ProbeError):
-                probe("close")
+                self.probe("close")
             try:
                 self.process.wait(5)
             except subprocess.TimeoutExpired:
@@ -319,7 +409,7 @@ class Torvanel:
     # What the probe sees.
 
     def tree(self):
-        return probe("tree")
+        return self.probe("tree")
 
     def controls(self):
         """The windows of the form as they are now, by name."""
@@ -333,14 +423,14 @@ class Torvanel:
     def focus_name(self):
         """The name of the focused control, or a description of the window
         that has the focus when it is none of ours."""
-        focus = probe("focus")["focus"]
+        focus = self.probe("focus")["focus"]
         if focus is None:
             return None
         return self.names.get(focus["hwnd"],
                               f'{focus["class"]} "{focus["text"]}"')
 
     def box(self):
-        return probe("box")
+        return self.probe("box")
 
     # Waiting for the program.
 
@@ -360,7 +450,7 @@ class Torvanel:
 
     def wait_box(self):
         box = poll(self.box, lambda value: value is not None, "a message box")
-        poll(lambda: probe("focus")["active"],
+        poll(lambda: self.probe("focus")["active"],
              lambda active: active and active["hwnd"] == box["hwnd"],
              "the message box to become active")
         return box
@@ -421,18 +511,13 @@ class Torvanel:
         xdotool("mousemove", str(x), str(y), "click", "1")
         self.last_click = None
 
-    def switch_away_and_back(self):
-        """Alt+Tab to another program and back. A window manager does it by
-        moving the X keyboard focus; the virtual screen has none, so the
-        focus goes to the root window, and a click on the title bar brings
-        the window back."""
+    def switch_away(self):
+        """Alt+Tab to another program. A window manager does it by moving the
+        X keyboard focus; the virtual screen has none, so the focus goes to
+        the root window (click_title_bar brings the window back)."""
         xdotool("windowfocus", x_root_window())
-        poll(lambda: probe("focus")["active"], lambda active: active is None,
-             "the window to be inactive")
-        self.test.assertFalse(self.button_is_default(),
-                              "Calculate drawn as the default while the "
-                              "window is inactive")
-        self.click_title_bar()
+        poll(lambda: self.probe("focus")["active"],
+             lambda active: active is None, "the window to be inactive")
 
     def retype(self, name, text, expect=None):
         """Clicks a field, selects and deletes all of it with the keys, and
@@ -447,8 +532,9 @@ class Torvanel:
         """Puts texts into the six fields directly, for input whose typing
         is not what a test is about (or that cannot be typed)."""
         pairs = [word for pair in enumerate(values) for word in map(str, pair)]
-        texts = probe("set-text", *pairs)["set"]
-        self.test.assertEqual(texts, list(values), "texts of the fields")
+        texts = self.probe("set-text", *pairs)["set"]
+        if texts != list(values):
+            raise AssertionError(f"the fields hold {texts}, not {list(values)}")
 
     def calculate(self, values, result):
         self.set_fields(values)
@@ -456,133 +542,154 @@ class Torvanel:
         self.wait_result(result)
 
 
+class Session:
+    """What a run of tests shares: Torvanel.exe, torvanel-probe.exe and the
+    runner (scripts/wine-run) that runs both, one probe process for all the
+    questions, and the decimal separator to put back at the end. Opening it
+    closes a Torvanel that an interrupted run left on the screen."""
+
+    DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
+
+    def __init__(self, exe, probe_exe, runner):
+        for variable in ("WINEPREFIX", "DISPLAY"):
+            if not os.environ.get(variable):
+                raise SystemExit(f"${variable} is not set: the driver needs a "
+                                 "Wine prefix and an X screen")
+        self.exe, self.probe_exe, self.runner = exe, probe_exe, runner
+        self._probe = Probe(runner, probe_exe)
+        # A window left over from an interrupted run would be taken for ours.
+        if self.window_exists():
+            self.probe("close")
+            poll(self.window_exists, lambda exists: not exists,
+                 "an earlier Torvanel to close")
+        self.original_separator = self.separator()
+
+    def close(self):
+        """Puts the decimal separator back and ends the probe."""
+        try:
+            if self.separator() != self.original_separator:
+                self.probe("set-separator", self.original_separator)
+        finally:
+            self._probe.close()
+
+    def probe(self, *words):
+        return self._probe.ask(*words)
+
+    def start(self, test, exe=None):
+        """Starts the program (Torvanel.exe, or a copy of it at `exe`) for a
+        test, which stops it when it ends."""
+        program = Torvanel(self, exe or self.exe)
+        test.addCleanup(program.stop)
+        return program
+
+    def window_exists(self):
+        try:
+            self.probe("tree")
+            return True
+        except ProbeError as error:
+            if "no window" in str(error):
+                return False
+            raise
+
+    # Settings changed for a while.
+
+    def separator(self):
+        return self.probe("get-separator")["separator"]
+
+    @contextlib.contextmanager
+    def decimal_separator(self, value):
+        original = self.separator()
+        try:
+            actual = self.probe("set-separator", value)["separator"]
+            if actual != value:
+                raise AssertionError(f'set the decimal separator to "{value}", '
+                                     f'got "{actual}"')
+            yield
+        finally:
+            self.probe("set-separator", original)
+
+    def reg(self, *args):
+        return run_quietly([self.runner, "reg", *args])
+
+    def restart_wine(self):
+        """Starts the prefix's Wine server and services anew, and the probe
+        with them: Wine reads the screen's dpi only when its server starts."""
+        self._probe.close()
+        for command in (["--server", "-k"], ["--server", "-p"], ["wineboot"]):
+            run_quietly([self.runner, *command])
+        self._probe = Probe(self.runner, self.probe_exe)
+
+    @contextlib.contextmanager
+    def log_pixels(self, dpi):
+        """Wine's screen dpi for programs started meanwhile, from the user's
+        desktop settings."""
+        code, out, _ = self.reg("query", self.DESKTOP_KEY, "/v", "LogPixels")
+        original = out.split()[-1] if code == 0 else None
+        try:
+            code, _, err = self.reg("add", self.DESKTOP_KEY, "/v", "LogPixels",
+                                    "/t", "REG_DWORD", "/d", str(dpi), "/f")
+            if code != 0:
+                raise AssertionError(f"reg add LogPixels failed: {err}")
+            self.restart_wine()
+            yield
+        finally:
+            if original is None:
+                self.reg("delete", self.DESKTOP_KEY, "/v", "LogPixels", "/f")
+            else:
+                self.reg("add", self.DESKTOP_KEY, "/v", "LogPixels", "/t",
+                         "REG_DWORD", "/d", str(int(original, 0)), "/f")
+            self.restart_wine()
+
+    @contextlib.contextmanager
+    def screen_dpi(self, dpi):
+        """The screen at `dpi`; 96 is Wine's own, and needs no restart."""
+        with self.log_pixels(dpi) if dpi != 96 else contextlib.nullcontext():
+            yield
+
+
 # ---------------------------------------------------------------------------
-# Settings the test changes for a while
+# As a program: the window's picture
 
 
-def separator():
-    return probe("get-separator")["separator"]
+def take_screenshot(session, dpi, output, at_start):
+    """The window at `dpi` as it starts or, unless `at_start`, after the
+    typical sightings were typed in and calculated."""
+    with session.screen_dpi(dpi):
+        program = Torvanel(session, session.exe)
+        try:
+            if not at_start:
+                values, point = TYPICAL
+                for name, value in zip(FIELDS, values):
+                    program.retype(name, value)
+                program.click("CalcButton")
+                program.wait_result(point)
+            screenshot(program.tree()["window"]["rect"], output)
+        finally:
+            program.stop()
 
 
-@contextlib.contextmanager
-def decimal_separator(value):
-    original = separator()
+def main(arguments):
+    parser = argparse.ArgumentParser(
+        prog="torvanel_driver.py",
+        description="Drives Torvanel.exe under Wine from the command line.")
+    commands = parser.add_subparsers(dest="command", required=True)
+    shot = commands.add_parser(
+        "screenshot", help="saves a picture of the window, after the typical "
+        "calculation unless --at-start")
+    for name in ("torvanel_exe", "probe_exe", "runner"):
+        shot.add_argument(name)
+    shot.add_argument("--output", required=True)
+    shot.add_argument("--dpi", type=int, default=96)
+    shot.add_argument("--at-start", action="store_true")
+    options = parser.parse_args(arguments)
+
+    session = Session(options.torvanel_exe, options.probe_exe, options.runner)
     try:
-        actual = probe("set-separator", value)["separator"]
-        if actual != value:
-            raise AssertionError(f'set the decimal separator to "{value}", '
-                                 f'got "{actual}"')
-        yield
+        take_screenshot(session, options.dpi, options.output, options.at_start)
     finally:
-        probe("set-separator", original)
+        session.close()
+    return 0
 
 
-DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
-
-
-def restart_wine():
-    """Starts the prefix's Wine server and services anew, and the probe with
-    them: Wine reads the screen's dpi only when its server starts."""
-    global PROBE_SESSION
-    PROBE_SESSION.close()
-    for command in (["--server", "-k"], ["--server", "-p"], ["wineboot"]):
-        run_quietly([RUNNER, *command])
-    PROBE_SESSION = Probe()
-
-
-@contextlib.contextmanager
-def log_pixels(dpi):
-    """Wine's screen dpi for programs started meanwhile, from the user's
-    desktop settings."""
-    code, out, _ = reg("query", DESKTOP_KEY, "/v", "LogPixels")
-    original = out.split()[-1] if code == 0 else None
-    try:
-        code, _, err = reg("add", DESKTOP_KEY, "/v", "LogPixels", "/t",
-                           "REG_DWORD", "/d", str(dpi), "/f")
-        if code != 0:
-            raise AssertionError(f"reg add LogPixels failed: {err}")
-        restart_wine()
-        yield
-    finally:
-        if original is None:
-            reg("delete", DESKTOP_KEY, "/v", "LogPixels", "/f")
-        else:
-            reg("add", DESKTOP_KEY, "/v", "LogPixels", "/t", "REG_DWORD",
-                "/d", str(int(original, 0)), "/f")
-        restart_wine()
-
-
-def grab(rect, file_format="png"):
-    """The pixels of a part of the screen, as ImageMagick writes them."""
-    geometry = f'{rect["w"]}x{rect["h"]}+{rect["x"]}+{rect["y"]}'
-    return subprocess.run(
-        ["import", "-window", "root", "-crop", geometry, "+repage", "-depth",
-         "8", f"{file_format}:-"], check=True, stdin=subprocess.DEVNULL,
-        capture_output=True, timeout=60).stdout
-
-
-def pixels(rect):
-    """(r, g, b) of each pixel of a part of the screen."""
-    data = grab(rect, "ppm")
-    # P6 <width> <height> <maxval> and one white space, then the samples.
-    header = re.match(rb"P6\s+\d+\s+\d+\s+255\s", data)
-    if not header:
-        raise AssertionError(f"not an 8-bit PPM from import: {data[:40]!r}")
-    samples = data[header.end():]
-    return [tuple(samples[i:i + 3]) for i in range(0, len(samples), 3)]
-
-
-def red_share(rect):
-    """How much of a part of the screen is the red of a stop sign."""
-    values = pixels(rect)
-    red = sum(1 for r, g, b in values if r >= 160 and g <= 100 and b <= 100)
-    return red / len(values)
-
-
-def ink(rect):
-    """Where text is drawn in a part of the screen: the box (left, top,
-    right, bottom, the last two exclusive) of its dark pixels, relative to
-    the part; None if there are none. Text is black on the button face, and
-    the edges of smoothed glyphs are grey: a pixel counts from mid-grey."""
-    values = pixels(rect)
-    dark = [i for i, (r, g, b) in enumerate(values) if r + g + b < 3 * 128]
-    if not dark:
-        return None
-    xs = [i % rect["w"] for i in dark]
-    ys = [i // rect["w"] for i in dark]
-    return min(xs), min(ys), max(xs) + 1, max(ys) + 1
-
-
-def screenshot(rect, path):
-    """Saves a part of the screen once it has stopped changing (text is set
-    before it is painted)."""
-    picture = poll(lambda: (grab(rect, "ppm"), grab(rect, "ppm")),
-                   lambda pair: pair[0] == pair[1], "the screen to settle")[0]
-    subprocess.run(["convert", "ppm:-", path], input=picture, check=True,
-                   timeout=60)
-    print(f"\nscreenshot: {os.path.abspath(path)}", file=sys.stderr)
-
-
-ORIGINAL_SEPARATOR = None
-
-
-def start_session():
-    """Opens the probe's session and makes sure no earlier Torvanel is on the
-    screen; keeps the decimal separator to put back at the end."""
-    global PROBE_SESSION, ORIGINAL_SEPARATOR
-    PROBE_SESSION = Probe()
-    # A window left over from an interrupted run would be taken for ours.
-    if window_exists():
-        probe("close")
-        poll(window_exists, lambda exists: not exists,
-             "an earlier Torvanel to close")
-    ORIGINAL_SEPARATOR = separator()
-
-
-def end_session():
-    """Puts the decimal separator back and closes the probe's session."""
-    try:
-        if ORIGINAL_SEPARATOR is not None and separator() != ORIGINAL_SEPARATOR:
-            probe("set-separator", ORIGINAL_SEPARATOR)
-    finally:
-        PROBE_SESSION.close()
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

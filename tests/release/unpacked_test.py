@@ -20,8 +20,18 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 "..", "e2e"))
 import torvanel_driver as driver  # noqa: E402
 
-setUpModule = driver.start_session
-tearDownModule = driver.end_session
+# The programs from the command line, and the driver's session.
+PROGRAMS = None
+SESSION = None
+
+
+def setUpModule():
+    global SESSION
+    SESSION = driver.Session(*PROGRAMS)
+
+
+def tearDownModule():
+    SESSION.close()
 
 
 class UnpackedTest(unittest.TestCase):
@@ -35,7 +45,7 @@ class UnpackedTest(unittest.TestCase):
             archive.extractall(folder)
         # Explorer starts a program in its own folder.
         self.enterContext(contextlib.chdir(folder))
-        program = driver.Torvanel(self, os.path.join(folder, "Torvanel.exe"))
+        program = SESSION.start(self, os.path.join(folder, "Torvanel.exe"))
 
         values, result = driver.TYPICAL
         for name, value in zip(driver.FIELDS, values):
@@ -43,7 +53,7 @@ class UnpackedTest(unittest.TestCase):
         program.click("CalcButton")
         program.wait_result(result)
 
-        driver.probe("close")
+        program.probe("close")
         self.assertEqual(program.wait_exit(), 0, "exit code")
 
 
@@ -51,5 +61,6 @@ if __name__ == "__main__":
     if len(sys.argv) < 4:
         sys.exit(__doc__)
     ZIP = sys.argv[1]
-    driver.configure(None, *sys.argv[2:4])
+    # No Torvanel.exe of the build: the one in the zip is started.
+    PROGRAMS = (None, *sys.argv[2:4])
     unittest.main(argv=[sys.argv[0], *sys.argv[4:]], verbosity=2)

@@ -12,7 +12,7 @@ import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 "..", "e2e"))
-import e2e_test as e2e  # noqa: E402  (the texts the program shows)
+import torvanel_driver as driver  # noqa: E402  (the texts the program shows)
 
 if __name__ == "__main__":
     if len(sys.argv) < 3:
@@ -24,10 +24,10 @@ GUIDE = "ReadMe.txt"
 BYTE_ORDER_MARK = b"\xef\xbb\xbf"
 
 # What the window and its boxes say, which the guide quotes and explains.
-WINDOW_TEXTS = tuple(row[7] for row in e2e.LAYOUT
-                     if row[0] in ("GroupBox1", "GroupBox2", "CalcButton"))
-MESSAGES = (e2e.NOT_NUMBERS, e2e.ZERO_ANGLE, e2e.EQUAL_SLOPES,
-            e2e.OVERFLOW, e2e.INVALID_OP)
+WINDOW_TEXTS = tuple(driver.DESIGN[name].text
+                     for name in ("GroupBox1", "GroupBox2", "CalcButton"))
+MESSAGES = (driver.NOT_NUMBERS, driver.ZERO_ANGLE, driver.EQUAL_SLOPES,
+            driver.OVERFLOW, driver.INVALID_OP)
 
 
 def read(name):
