@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The gate in front of every test that runs 32-bit code (scripts/needs-x86-32)
 and the probe behind it (scripts/x86-32-probe): a test runs where the answer
-is yes, ends as skipped (77) with the reason where it is no, and fails where
-TORVANEL_REQUIRE_WIN32 asks for the 32-bit tests; the switch that forces the
-answer no wins over a recorded yes, and is never recorded itself.
+is yes, ends as skipped (77) with the probe's sentence where it is no, fails
+where TORVANEL_REQUIRE_WIN32 asks for the 32-bit tests, and fails where the
+probe itself went wrong; the switch that forces the answer no wins over a
+recorded yes, and is never recorded itself.
 
 Usage: x86_32_gate_test.py PROJECT_DIR
 """
@@ -42,17 +43,17 @@ class Gate(unittest.TestCase):
         return run([GATE, self.answer, "sh", "-c", "echo ran; exit 5"], **variables)
 
     def test_ends_by_answer_and_switches(self):
-        no = "no: no compatibility mode"
+        no = "32-bit x86 code cannot run here: no compatibility mode."
+        forced = "32-bit x86 code cannot run here: TORVANEL_ASSUME_NO_X86_32=1 says so."
         cases = [
             # recorded answer, switches, exit status, first line of output
             ("yes", {}, 5, "ran"),
-            (no, {}, 77, "skipped: 32-bit x86 code cannot run here (no compatibility mode)"),
-            (no, {"TORVANEL_REQUIRE_WIN32": "1"}, 1, "failed: "),
+            (no, {}, 77, f"skipped: {no}\n"),
+            (no, {"TORVANEL_REQUIRE_WIN32": "1"}, 1, f"failed: {no} "),
             (no, {"TORVANEL_REQUIRE_WIN32": "0"}, 77, "skipped: "),
-            ("yes", {"TORVANEL_ASSUME_NO_X86_32": "1"}, 77,
-             "skipped: 32-bit x86 code cannot run here (TORVANEL_ASSUME_NO_X86_32=1 says so)"),
+            ("yes", {"TORVANEL_ASSUME_NO_X86_32": "1"}, 77, f"skipped: {forced}\n"),
             ("yes", {"TORVANEL_ASSUME_NO_X86_32": "1", "TORVANEL_REQUIRE_WIN32": "1"}, 1,
-             "failed: "),
+             f"failed: {forced} "),
         ]
         for recorded, switches, status, line in cases:
             with self.subTest(recorded=recorded, switches=switches):
@@ -61,30 +62,36 @@ class Gate(unittest.TestCase):
                 self.assertTrue(result.stdout.startswith(line), result.stdout)
 
     def test_without_a_recorded_answer_asks_the_probe(self):
-        asked = run([PROBE]).stdout.strip()
+        asked = run([PROBE]).stdout
         result = self.gate(None)
-        self.assertEqual(result.returncode, 5 if asked == "yes" else 77, result.stdout)
+        self.assertEqual(result.returncode, 77 if asked else 5, result.stdout)
+
+    def test_a_probe_that_fails_fails_the_test_and_never_skips_it(self):
+        os.mkdir(self.answer)  # unreadable as an answer
+        result = self.gate(None)
+        self.assertEqual(result.returncode, 2, result.stdout + result.stderr)
+        self.assertNotIn("ran", result.stdout)
 
 
 class Probe(unittest.TestCase):
-    def test_answers_in_one_line(self):
+    def test_answers_with_nothing_or_one_sentence(self):
         result = run([PROBE])
-        self.assertIn(result.returncode, (0, 1), result.stderr)
-        answer = result.stdout.strip()
-        self.assertTrue(answer == "yes" or answer.startswith("no: "), answer)
-        self.assertEqual(result.returncode, 0 if answer == "yes" else 1)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertRegex(result.stdout, r"^(|32-bit x86 code cannot run here: [^\n]+\.\n)$")
 
     def test_forced_no_is_never_recorded(self):
         with tempfile.TemporaryDirectory() as directory:
             record = os.path.join(directory, "answer")
             forced = run([PROBE, "--record", record], TORVANEL_ASSUME_NO_X86_32="1")
-            self.assertEqual((forced.returncode, forced.stdout),
-                             (0, "no: TORVANEL_ASSUME_NO_X86_32=1 says so\n"))
+            self.assertEqual(
+                (forced.returncode, forced.stdout),
+                (0, "32-bit x86 code cannot run here: TORVANEL_ASSUME_NO_X86_32=1 says so.\n"))
             self.assertFalse(os.path.exists(record))
             real = run([PROBE, "--record", record])
             self.assertEqual(real.returncode, 0, real.stderr)
             with open(record, encoding="utf-8") as file:
-                self.assertEqual(file.read(), real.stdout)
+                self.assertEqual(file.read(), real.stdout or "yes\n")
+            self.assertEqual(run([PROBE, "--cache", record]).stdout, real.stdout)
 
 
 if __name__ == "__main__":
