@@ -2,7 +2,8 @@
 """The gate in front of every test that runs 32-bit code (scripts/needs-x86-32)
 and the probe behind it (scripts/x86-32-probe): a test runs where the answer
 is yes, ends as skipped (77) with the probe's sentence where it is no, fails
-where TORVANEL_REQUIRE_WIN32 asks for the 32-bit tests, and fails where the
+where TORVANEL_REQUIRE_X86_32 (or its old name, TORVANEL_REQUIRE_WIN32) asks
+for the 32-bit tests, and fails where the
 probe itself went wrong; the switch that forces the answer no wins over a
 recorded yes, and is never recorded itself.
 
@@ -18,7 +19,7 @@ import unittest
 SCRIPTS = os.path.join(sys.argv.pop(1) if len(sys.argv) > 1 else ".", "scripts")
 GATE = os.path.join(SCRIPTS, "needs-x86-32")
 PROBE = os.path.join(SCRIPTS, "x86-32-probe")
-SWITCHES = ("TORVANEL_ASSUME_NO_X86_32", "TORVANEL_REQUIRE_WIN32")
+SWITCHES = ("TORVANEL_ASSUME_NO_X86_32", "TORVANEL_REQUIRE_X86_32", "TORVANEL_REQUIRE_WIN32")
 
 
 def run(command, **variables):
@@ -49,10 +50,13 @@ class Gate(unittest.TestCase):
             # recorded answer, switches, exit status, first line of output
             ("yes", {}, 5, "ran"),
             (no, {}, 77, f"skipped: {no}\n"),
-            (no, {"TORVANEL_REQUIRE_WIN32": "1"}, 1, f"failed: {no} "),
-            (no, {"TORVANEL_REQUIRE_WIN32": "0"}, 77, "skipped: "),
+            (no, {"TORVANEL_REQUIRE_X86_32": "1"}, 1, f"failed: {no} "),
+            (no, {"TORVANEL_REQUIRE_X86_32": "0"}, 77, "skipped: "),
+            (no, {"TORVANEL_REQUIRE_WIN32": "1"}, 1, f"failed: {no} "),  # the old name
+            (no, {"TORVANEL_REQUIRE_X86_32": "0", "TORVANEL_REQUIRE_WIN32": "1"}, 77,
+             "skipped: "),
             ("yes", {"TORVANEL_ASSUME_NO_X86_32": "1"}, 77, f"skipped: {forced}\n"),
-            ("yes", {"TORVANEL_ASSUME_NO_X86_32": "1", "TORVANEL_REQUIRE_WIN32": "1"}, 1,
+            ("yes", {"TORVANEL_ASSUME_NO_X86_32": "1", "TORVANEL_REQUIRE_X86_32": "1"}, 1,
              f"failed: {forced} "),
         ]
         for recorded, switches, status, line in cases:
