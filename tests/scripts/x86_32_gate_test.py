@@ -3,23 +3,25 @@
 and the probe behind it (scripts/x86-32-probe): a test runs where the answer
 is yes, ends as skipped (77) with the probe's sentence where it is no, fails
 where TORVANEL_REQUIRE_X86_32 (or its old name, TORVANEL_REQUIRE_WIN32) asks
-for the 32-bit tests, and fails where the
-probe itself went wrong; the switch that forces the answer no wins over a
-recorded yes, and is never recorded itself.
-
-Usage: x86_32_gate_test.py PROJECT_DIR
+for the 32-bit tests, and fails where the probe itself went wrong; the switch
+that forces the answer no wins over a recorded yes, and is never recorded
+itself.
 """
 
+import argparse
 import os
 import subprocess
-import sys
 import tempfile
 import unittest
 
-SCRIPTS = os.path.join(sys.argv.pop(1) if len(sys.argv) > 1 else ".", "scripts")
-GATE = os.path.join(SCRIPTS, "needs-x86-32")
-PROBE = os.path.join(SCRIPTS, "x86-32-probe")
+import script_test
+
+ARGUMENTS = argparse.Namespace()
 SWITCHES = ("TORVANEL_ASSUME_NO_X86_32", "TORVANEL_REQUIRE_X86_32", "TORVANEL_REQUIRE_WIN32")
+
+
+def script(name):
+    return os.path.join(ARGUMENTS.project, "scripts", name)
 
 
 def run(command, **variables):
@@ -41,7 +43,7 @@ class Gate(unittest.TestCase):
         if recorded is not None:
             with open(self.answer, "w", encoding="utf-8") as file:
                 file.write(recorded + "\n")
-        return run([GATE, self.answer, "sh", "-c", "echo ran; exit 5"], **variables)
+        return run([script("needs-x86-32"), self.answer, "sh", "-c", "echo ran; exit 5"], **variables)
 
     def test_ends_by_answer_and_switches(self):
         no = "32-bit x86 code cannot run here: no compatibility mode."
@@ -66,7 +68,7 @@ class Gate(unittest.TestCase):
                 self.assertTrue(result.stdout.startswith(line), result.stdout)
 
     def test_without_a_recorded_answer_asks_the_probe(self):
-        asked = run([PROBE]).stdout
+        asked = run([script("x86-32-probe")]).stdout
         result = self.gate(None)
         self.assertEqual(result.returncode, 77 if asked else 5, result.stdout)
 
@@ -79,24 +81,24 @@ class Gate(unittest.TestCase):
 
 class Probe(unittest.TestCase):
     def test_answers_with_nothing_or_one_sentence(self):
-        result = run([PROBE])
+        result = run([script("x86-32-probe")])
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertRegex(result.stdout, r"^(|32-bit x86 code cannot run here: [^\n]+\.\n)$")
 
     def test_forced_no_is_never_recorded(self):
         with tempfile.TemporaryDirectory() as directory:
             record = os.path.join(directory, "answer")
-            forced = run([PROBE, "--record", record], TORVANEL_ASSUME_NO_X86_32="1")
+            forced = run([script("x86-32-probe"), "--record", record], TORVANEL_ASSUME_NO_X86_32="1")
             self.assertEqual(
                 (forced.returncode, forced.stdout),
                 (0, "32-bit x86 code cannot run here: TORVANEL_ASSUME_NO_X86_32=1 says so.\n"))
             self.assertFalse(os.path.exists(record))
-            real = run([PROBE, "--record", record])
+            real = run([script("x86-32-probe"), "--record", record])
             self.assertEqual(real.returncode, 0, real.stderr)
             with open(record, encoding="utf-8") as file:
                 self.assertEqual(file.read(), real.stdout or "yes\n")
-            self.assertEqual(run([PROBE, "--cache", record]).stdout, real.stdout)
+            self.assertEqual(run([script("x86-32-probe"), "--cache", record]).stdout, real.stdout)
 
 
 if __name__ == "__main__":
-    unittest.main()
+    script_test.main(__doc__, ARGUMENTS, project="the project's folder")
