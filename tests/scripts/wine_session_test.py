@@ -1,18 +1,25 @@
 #!/usr/bin/env python3
 """What scripts/run and scripts/screenshot need from scripts/wine-session.
 
-`wine-session wait-window PID` finds a program's window by its
+WaitWindow: `wine-session wait-window PID` finds a program's window by its
 process ID alone: the ID of the runner we started must be the one Wine puts
 on the window. It prints the window that shows, not one of the hidden helper
 windows Wine gives every process, and it tells a process that ended (a zombie
 its parent has not reaped yet) from one still starting, with exit status 3.
 
+Show: `wine-session show FILE PROGRAM`, headless scripts/run's whole path,
+saves the screen while the program's window shows, and fails, naming the
+program's exit status, where the program ends before its window appears or
+while the picture is taken, whatever that status is.
+
 Runs inside the Wine session (DISPLAY and WINEPREFIX set).
 """
 
 import argparse
+import os
 import re
 import subprocess
+import tempfile
 import unittest
 
 import script_test
@@ -49,8 +56,37 @@ class WaitWindow(unittest.TestCase):
         self.assertEqual(result.returncode, 3, result.stderr)
 
 
+class Show(unittest.TestCase):
+    def setUp(self):
+        directory = tempfile.TemporaryDirectory()
+        self.addCleanup(directory.cleanup)
+        self.picture = os.path.join(directory.name, "screen.png")
+
+    def test_saves_the_screen_while_the_window_shows(self):
+        result = session("show", self.picture, ARGUMENTS.program)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(self.picture, "rb") as picture:
+            self.assertEqual(picture.read(8), b"\x89PNG\r\n\x1a\n")
+
+    def test_fails_naming_the_exit_status_of_a_program_that_ends(self):
+        name = os.path.basename(ARGUMENTS.short_lived)
+        cases = [
+            # how long its window stays (0: none), its exit status, the failure
+            ("700", "3", f"{name} ended with exit status 3 while its screenshot was taken"),
+            ("700", "0", f"{name} ended with exit status 0 while its screenshot was taken"),
+            ("0", "4", f"{name} ended with exit status 4 before its window appeared"),
+        ]
+        for milliseconds, status, failure in cases:
+            with self.subTest(milliseconds=milliseconds, status=status):
+                result = session("show", self.picture, ARGUMENTS.short_lived,
+                                 milliseconds, status)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertIn(failure, result.stderr)
+
+
 if __name__ == "__main__":
     script_test.main(__doc__, ARGUMENTS,
                      session="scripts/wine-session",
                      runner="the test runner, scripts/wine-run",
-                     program="Torvanel.exe")
+                     program="Torvanel.exe",
+                     short_lived="short-lived-window.exe, which ends soon after its window shows")
