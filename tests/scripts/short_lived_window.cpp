@@ -25,7 +25,8 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wparam,
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 3) return 2;
-  const auto milliseconds = static_cast<UINT>(std::wcstoul(argv[1], nullptr, 10));
+  const auto milliseconds =
+      static_cast<UINT>(std::wcstoul(argv[1], nullptr, 10));
   const int exit_status = static_cast<int>(std::wcstol(argv[2], nullptr, 10));
   if (milliseconds == 0) return exit_status;
 
@@ -35,10 +36,10 @@ int wmain(int argc, wchar_t** argv) {
   window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   window_class.lpszClassName = L"ShortLivedWindow";
   if (RegisterClassW(&window_class) == 0) return 1;
-  HWND window = CreateWindowExW(
-      0, window_class.lpszClassName, L"A short-lived window",
-      WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 320, 200, nullptr, nullptr,
-      window_class.hInstance, nullptr);
+  HWND window =
+      CreateWindowExW(0, window_class.lpszClassName, L"A short-lived window",
+                      WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 320, 200,
+                      nullptr, nullptr, window_class.hInstance, nullptr);
   if (window == nullptr || SetTimer(window, 1, milliseconds, nullptr) == 0) {
     return 1;
   }
