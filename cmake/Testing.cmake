@@ -6,6 +6,13 @@ set(TORVANEL_TEST_RUNNER "" CACHE STRING
 set(TORVANEL_TEST_DISPLAY "" CACHE STRING
     "X display number of the virtual screen for Windows tests")
 
+# The host's Python, for the tests written in it and the build's icon step,
+# found once, here. Name it by its path, ${Python3_EXECUTABLE}, never as the
+# imported target Python3::Interpreter: CMake puts the Windows test runner
+# (CMAKE_CROSSCOMPILING_EMULATOR) in front of an executable target made while
+# the runner is set, and Wine would be asked to run the interpreter.
+find_package(Python3 COMPONENTS Interpreter REQUIRED)
+
 set(TORVANEL_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH
     "GoogleTest's sources, built for Windows targets (Debian's googletest package puts them here)")
 
@@ -41,13 +48,6 @@ if(TORVANEL_TESTS AND WIN32 AND TORVANEL_TEST_RUNNER)
   set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
   set_tests_properties(wine.start wine.stop PROPERTIES
                        ENVIRONMENT "${TORVANEL_TEST_ENVIRONMENT}")
-  # The runner refuses a host program: Wine would "run" it and report success
-  # whatever it did. Needs no Wine session, so no fixture.
-  find_package(Python3 COMPONENTS Interpreter REQUIRED)
-  add_test(NAME wine.run_refuses_host_programs
-           COMMAND ${Python3_EXECUTABLE}
-                   ${PROJECT_SOURCE_DIR}/tests/wine_run_refusal_test.py
-                   ${TORVANEL_TEST_RUNNER})
 endif()
 
 # The 32-bit build's programs run only where the processor can execute
@@ -87,6 +87,23 @@ function(torvanel_add_test name)
   endif()
 endfunction()
 
+# Registers a test written in Python:
+#
+#   torvanel_add_python_test(name script [argument...] [RUNS_BUILT_PROGRAMS])
+#
+# RUNS_BUILT_PROGRAMS is for a script that runs this build's programs: it goes
+# through torvanel_add_test, behind the x86-32 gate and inside the Wine
+# session, and is left out where this build's programs cannot run.
+function(torvanel_add_python_test name script)
+  cmake_parse_arguments(PARSE_ARGV 2 python "RUNS_BUILT_PROGRAMS" "" "")
+  set(command ${Python3_EXECUTABLE} ${script} ${python_UNPARSED_ARGUMENTS})
+  if(python_RUNS_BUILT_PROGRAMS)
+    torvanel_add_test(${name} ${command})
+  else()
+    add_test(NAME ${name} COMMAND ${command})
+  endif()
+endfunction()
+
 # Registers a GoogleTest program, which passes only if it also says that its
 # tests passed: so a program that never started cannot pass.
 function(torvanel_add_gtest name target)
@@ -104,8 +121,6 @@ function(torvanel_check_executable target)
   if(NOT TORVANEL_TESTS OR NOT WIN32)
     return()
   endif()
-  # Python by its path: as a target it would get the test runner put in front.
-  find_package(Python3 COMPONENTS Interpreter REQUIRED)
   math(EXPR bits "${CMAKE_SIZEOF_VOID_P} * 8")
   set(options --bits ${bits})
   get_target_property(gui ${target} WIN32_EXECUTABLE)
@@ -113,12 +128,10 @@ function(torvanel_check_executable target)
     list(APPEND options --console)
   endif()
   set(checks ${PROJECT_SOURCE_DIR}/tests/release)
-  add_test(NAME ${target}.pe
-           COMMAND ${Python3_EXECUTABLE} ${checks}/pe_check.py
-                   $<TARGET_FILE:${target}> ${options})
-  add_test(NAME ${target}.pe_check_breaks
-           COMMAND ${Python3_EXECUTABLE} ${checks}/pe_check_test.py
-                   $<TARGET_FILE:${target}> ${options})
+  torvanel_add_python_test(${target}.pe ${checks}/pe_check.py
+                           $<TARGET_FILE:${target}> ${options})
+  torvanel_add_python_test(${target}.pe_check_breaks ${checks}/pe_check_test.py
+                           $<TARGET_FILE:${target}> ${options})
   set_tests_properties(${target}.pe ${target}.pe_check_breaks PROPERTIES
                        TIMEOUT 60)
 endfunction()

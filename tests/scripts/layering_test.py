@@ -1,8 +1,6 @@
 #!/usr/bin/env python3
 """Fails if an include breaks the project's layers.
 
-    layering_test.py SOURCE_DIR
-
 The layers, lowest first; each folder may include its own headers and those
 of the folders it lists, and nothing above:
 
@@ -17,9 +15,14 @@ includes its header, and everything else reaches it through the hooks it
 installs. Tests, benchmarks and fuzzers stand above everything.
 """
 
+import argparse
 import os
 import re
-import sys
+import unittest
+
+import script_test
+
+ARGUMENTS = argparse.Namespace()
 
 ALLOWED = {
     "platform/rtl": {"platform/rtl"},
@@ -65,15 +68,11 @@ def violations(root):
                                "which stands above the rest of platform/gui")
 
 
-def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    found = list(violations(sys.argv[1]))
-    for line in found:
-        print(line)
-    print(f"layering: {len(found)} violations")
-    return 1 if found else 0
+class Layering(unittest.TestCase):
+    def test_every_include_points_down(self):
+        found = list(violations(ARGUMENTS.project))
+        self.assertEqual(found, [], "\n".join(found))
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    script_test.main(__doc__, ARGUMENTS, project="the project's folder")

@@ -1,33 +1,35 @@
 #!/usr/bin/env python3
-"""compare_builds.py passes builds that agree and catches every kind of
-disagreement; make_cases.py gives the same cases for the same seed.
-
-Usage: compare_builds_test.py CALC_BATCH
+"""tests/batch/compare_builds.py, which scripts/compare-builds runs, passes
+builds that agree and catches every kind of disagreement; make_cases.py gives
+the same cases for the same seed.
 """
 
+import argparse
 import os
 import shlex
 import subprocess
 import sys
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
+import script_test
+
+BATCH = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "batch")
+sys.path.insert(0, BATCH)
 import make_cases  # noqa: E402
 
-CALC_BATCH = sys.argv[1] if len(sys.argv) > 1 else None
+ARGUMENTS = argparse.Namespace()
 COUNT = 100_000  # enough for every outcome, small enough to be quick
 
 
 def compare(*commands, count=COUNT, read=False):
-    arguments = [sys.executable, os.path.join(HERE, "compare_builds.py"),
+    arguments = [sys.executable, os.path.join(BATCH, "compare_builds.py"),
                  "--count", str(count)] + (["--read"] if read else [])
     return subprocess.run(arguments + list(commands), capture_output=True, text=True)
 
 
 def filtered(shell_filter):
     """calc-batch with its output passed through a shell filter."""
-    script = shlex.quote(CALC_BATCH) + ' "$@" | ' + shell_filter
+    script = shlex.quote(ARGUMENTS.calc_batch) + ' "$@" | ' + shell_filter
     return "sh -c " + shlex.quote(script) + " sh"
 
 
@@ -42,17 +44,17 @@ class CompareBuildsTest(unittest.TestCase):
             self.assertIn(message, result.stderr)
 
     def test_a_build_agrees_with_itself_on_a_million_cases(self):
-        result = compare(CALC_BATCH, CALC_BATCH, count=1_000_000)
+        result = compare(ARGUMENTS.calc_batch, ARGUMENTS.calc_batch, count=1_000_000)
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertIn("1000000 cases, 2 commands, identical answers", result.stdout)
 
     def test_read_mode_agrees_with_itself(self):
-        result = compare(CALC_BATCH, CALC_BATCH, read=True)
+        result = compare(ARGUMENTS.calc_batch, ARGUMENTS.calc_batch, read=True)
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertIn("a number", result.stdout)
 
     def test_names_the_first_differing_line_with_its_case(self):
-        result = compare(CALC_BATCH, CALC_BATCH, filtered("sed 54321s/^/x/"))
+        result = compare(ARGUMENTS.calc_batch, ARGUMENTS.calc_batch, filtered("sed 54321s/^/x/"))
         case = cases(COUNT).split(b"\n")[54320]
         self.assertFails(result, "outputs differ at line 54321",
                          f"case:    {case[:300]!r}", "[3] b'x")
@@ -66,7 +68,7 @@ class CompareBuildsTest(unittest.TestCase):
         self.assertFails(compare(both, both), f"{COUNT - 1} answers to {COUNT} cases")
 
     def test_a_command_that_fails_fails(self):
-        self.assertFails(compare(CALC_BATCH, filtered("cat; exit 3")), "exited with 3")
+        self.assertFails(compare(ARGUMENTS.calc_batch, filtered("cat; exit 3")), "exited with 3")
 
     def test_cases_depend_on_the_seed_alone(self):
         self.assertEqual(cases(20_000), cases(20_000))
@@ -75,6 +77,4 @@ class CompareBuildsTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if CALC_BATCH is None:
-        sys.exit(__doc__)
-    unittest.main(argv=sys.argv[:1])
+    script_test.main(__doc__, ARGUMENTS, calc_batch="the calc-batch to compare")
