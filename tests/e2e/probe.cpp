@@ -22,6 +22,11 @@
 //                           hooks its GUI thread with torvanel-fault-hook.dll,
 //                           which lies beside this program, and posts the
 //                           message the hook acts on
+////   events-start            starts recording the program's WinEvents as a
+//                           screen reader receives them (out of context, on
+//                           a thread of the probe's own), anew
+//   events                  the events recorded since the last `events` or
+//                           `events-start`, oldest first
 //
 // Exit status: 0 done, 1 no main window or the command failed, 2 bad usage.
 
@@ -32,6 +37,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
+#include <mutex>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -419,13 +425,116 @@ std::string FloatFaultCommand(HWND main, std::wstring_view operation) {
   return "{\"posted\": " + Quoted(operation) + "}";
 }
 
+// WinEvents, received the way a screen reader receives them: a hook out of
+// context on the program's process, whose events come to the hooking thread
+// as messages, in the order the program raised them; so the hook has a
+// thread of its own that does nothing but pump.
+class EventRecorder {
+ public:
+  void Start(DWORD process) {
+    Stop();
+    {
+      const std::lock_guard lock(mutex_);
+      events_.clear();
+    }
+    process_ = process;
+    ready_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    thread_ = CreateThread(nullptr, 0, &Pump, this, 0, &thread_id_);
+    if (!thread_) Fail("CreateThread");
+    WaitForSingleObject(ready_, INFINITE);
+    CloseHandle(ready_);
+    if (!hooked_) {
+      Stop();
+      throw Failure("SetWinEventHook failed");
+    }
+  }
+
+  std::string TakeJson() {
+    std::vector<std::string> taken;
+    {
+      const std::lock_guard lock(mutex_);
+      taken.swap(events_);
+    }
+    std::string json;
+    for (const std::string& event : taken) {
+      json += (json.empty() ? "" : ", ") + event;
+    }
+    return "{\"events\": [" + json + "]}";
+  }
+
+ private:
+  static void CALLBACK Record(HWINEVENTHOOK, DWORD event, HWND window,
+                              LONG object, LONG child, DWORD, DWORD) {
+    // The text a screen reader would read now, taken without a message to
+    // the program, which may be busy.
+    wchar_t text[256] = {};
+    if (window) InternalGetWindowText(window, text, 256);
+    std::string json =
+        "{\"event\": " + Number(event) +
+        ", \"hwnd\": " + Number(reinterpret_cast<UINT_PTR>(window)) +
+        ", \"object\": " + std::to_string(object) +
+        ", \"child\": " + std::to_string(child) + ", \"text\": " +
+        Quoted(text) + "}";
+    const std::lock_guard lock(recording_->mutex_);
+    recording_->events_.push_back(std::move(json));
+  }
+
+  static DWORD WINAPI Pump(void* self) {
+    auto& recorder = *static_cast<EventRecorder*>(self);
+    recording_ = &recorder;
+    // The queue that Stop's WM_QUIT goes to, before anyone can stop it.
+    MSG message;
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+    const HWINEVENTHOOK hook =
+        SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, &Record,
+                        recorder.process_, 0, WINEVENT_OUTOFCONTEXT);
+    recorder.hooked_ = hook != nullptr;
+    SetEvent(recorder.ready_);
+    if (!hook) return 1;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+      DispatchMessageW(&message);
+    }
+    UnhookWinEvent(hook);
+    return 0;
+  }
+
+  void Stop() {
+    if (!thread_) return;
+    PostThreadMessageW(thread_id_, WM_QUIT, 0, 0);
+    WaitForSingleObject(thread_, INFINITE);
+    CloseHandle(thread_);
+    thread_ = nullptr;
+  }
+
+  // The recorder whose thread hooks: the hook's callback takes no context.
+  static inline EventRecorder* recording_ = nullptr;
+
+  std::mutex mutex_;
+  std::vector<std::string> events_;
+  DWORD process_ = 0;
+  HANDLE ready_ = nullptr;
+  HANDLE thread_ = nullptr;
+  DWORD thread_id_ = 0;
+  bool hooked_ = false;
+};
+
+EventRecorder event_recorder;
+
+std::string StartEventsCommand(std::wstring_view caption) {
+  const HWND main = FindMainWindow(caption);
+  if (!main) throw Failure("no window \"" + gui::WideToUtf8(caption) + "\"");
+  event_recorder.Start(ProcessOf(main));
+  return "{\"recording\": " + Number(ProcessOf(main)) + "}";
+}
+
 constexpr char kUsage[] =
     "usage: torvanel-probe [--caption TEXT] COMMAND [ARGS]\n"
     "       torvanel-probe serve    (commands from standard input)\n"
     "commands: tree, focus, box, names, close,\n"
     "          set-text EDIT TEXT [EDIT TEXT...],\n"
     "          get-separator, set-separator CHAR,\n"
-    "          float-fault invalid|zero-divide|overflow\n";
+    "          float-fault invalid|zero-divide|overflow,\n"
+    "          events-start, events\n";
 
 struct UsageError : Failure {
   UsageError() : Failure(kUsage) {}
@@ -446,6 +555,14 @@ std::string Run(std::span<const std::wstring_view> args) {
   }
   if (command == L"set-separator" && args.size() == 2) {
     return SetSeparatorCommand(args[1]);
+  }
+
+  // What a screen reader hears; only the start needs the program.
+  if (command == L"events-start" && args.size() == 1) {
+    return StartEventsCommand(caption);
+  }
+  if (command == L"events" && args.size() == 1) {
+    return event_recorder.TakeJson();
   }
 
   constexpr std::wstring_view kWindowCommands[] = {
