@@ -38,7 +38,7 @@ const gui::ComponentRow<TMainForm> kComponents[] = {
   {.control = &F::EditZ2,      .parent = &F::GroupBox2, .bounds_96 = {32, 48, 121, 21}, .caption = L"0", .tab_order = 1, .on_key_press = &F::EditX1KeyPress},
   {.control = &F::EditF2,      .parent = &F::GroupBox2, .bounds_96 = {32, 72, 121, 21}, .caption = L"0", .tab_order = 2, .on_key_press = &F::EditX1KeyPress},
   {.control = &F::CalcButton,  .bounds_96 = {8,   120, 75,  25},  .caption = L"Посчитать", .tab_order = 2, .on_click = &F::CalcButtonClick},
-  {.control = &F::ResultLabel, .bounds_96 = {96,  120, 98,  24},  .caption = L"Результат:", .font = &kResultFont},
+  {.control = &F::ResultLabel, .bounds_96 = {96,  120, 98,  24},  .caption = L"Результат:", .font = &kResultFont, .live_setting = gui::LiveSetting::kPolite},
 };
 // clang-format on
 

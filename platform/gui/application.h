@@ -17,8 +17,8 @@ class TApplication {
  public:
   // Puts the x87 unit into the program's numeric environment (and starts
   // catching the x87 faults of other code on this thread, float_faults.h),
-  // reads the regional settings and takes the title from the executable's
-  // file name.
+  // reads the regional settings, takes the title from the executable's file
+  // name, and initialises COM on this thread for the forms' live regions.
   void Initialize();
 
   // Creates a form; the first one created is the main form. A failure to

@@ -158,6 +158,9 @@ void Control::SetText(std::wstring_view text) {
   SetWindowTextW(handle_, std::wstring(text).c_str());
   if (own_font_ && !HasEveryGlyph(own_font_.get(), text)) ApplyOwnFont();
   TextChanged();
+  if (design_.live_setting != LiveSetting::kOff) {
+    AnnounceLiveRegionChange(handle_);
+  }
 }
 
 HFONT Control::Font() const {
@@ -179,6 +182,9 @@ void Control::Create(const Design& design, HWND form, int id) {
   creating = nullptr;
   if (!window) RaiseLastOSError("CreateWindowExW");
   HandleCreated();
+  if (design.live_setting != LiveSetting::kOff) {
+    MarkLiveRegion(window, design.live_setting);
+  }
 }
 
 void Control::ApplyOwnFont() {
@@ -238,6 +244,7 @@ LRESULT Control::WndProc(UINT message, WPARAM wparam, LPARAM lparam) {
       }
       break;
     case WM_NCDESTROY: {
+      if (design_.live_setting != LiveSetting::kOff) UnmarkLiveRegion(handle_);
       const LRESULT result = DefaultHandler(message, wparam, lparam);
       SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
       handle_ = nullptr;

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/gui/live_regions.h"
+
 namespace gui {
 
 // Empty on purpose: the type of the design's Sender, which no handler reads.
@@ -100,8 +102,10 @@ class Control : public Component {
 
   // Everything a control is created from, as a form's layout gives it: its
   // parent (null: the form itself), where it sits at 96 dpi, its caption,
-  // its own font (none: its parent's), its place in the tab order, and for a
-  // label the field it names.
+  // its own font (none: its parent's), its place in the tab order, for a
+  // label the field it names, and whether it is a live region (a control
+  // that is one announces each text that SetText gives it, the same text
+  // again too).
   struct Design {
     Control* parent = nullptr;
     Bounds96 bounds_96{};
@@ -109,6 +113,7 @@ class Control : public Component {
     std::optional<FontDesign96> font;
     int tab_order = kNoTabStop;
     const Control* focus_control = nullptr;
+    LiveSetting live_setting = LiveSetting::kOff;
   };
   const Design& design() const { return design_; }
 

@@ -33,6 +33,9 @@ struct ComponentRow {
   // label just above it in z-order, so the label is stacked there.
   TEdit Form::*focus_control = nullptr;
   const FontDesign96* font = nullptr;  // nullptr: the parent's font
+  // A live region announces every text the program gives it to screen
+  // readers, wherever the focus is.
+  LiveSetting live_setting = LiveSetting::kOff;
   void (Form::*on_click)(Component* sender) = nullptr;
   void (Form::*on_key_press)(Component* sender, wchar_t& key) = nullptr;
 };
@@ -117,7 +120,8 @@ void TForm::LoadLayout(const FormLayout<Form>& layout) {
          .font = row.font ? std::optional(*row.font) : std::nullopt,
          .tab_order = row.tab_order,
          .focus_control =
-             row.focus_control ? &(form.*row.focus_control) : nullptr});
+             row.focus_control ? &(form.*row.focus_control) : nullptr,
+         .live_setting = row.live_setting});
   }
   FinishLayout();
 }

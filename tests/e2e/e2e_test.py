@@ -18,6 +18,7 @@ import shutil
 import sys
 import tempfile
 import unittest
+import unittest.mock
 
 import torvanel_driver as driver
 from torvanel_driver import (
@@ -220,6 +221,86 @@ class ScreenReaderTest(unittest.TestCase):
                 self.assertEqual((above["text"], above["static"]),
                                  (label.text, True),
                                  "the label's text, and a static control")
+
+
+class AnnouncementTest(unittest.TestCase):
+    """Screen readers hear each new point: the result line is a polite live
+    region, and after each point it raises the live-region-changed event,
+    which screen readers read out wherever the focus is. A refusal or an
+    arithmetic failure is read out from its box and leaves the result line
+    silent. The events are taken as a screen reader takes them: hooked out of
+    context, in the order the program raised them."""
+
+    EVENT_OBJECT_FOCUS = 0x8005
+    EVENT_OBJECT_LIVEREGIONCHANGED = 0x8019
+    OBJID_CLIENT = -4
+    CHILDID_SELF = 0
+
+    # What the user asks for: the sightings, and the box that answers (None:
+    # the point, which the result line then shows and announces).
+    STEPS = (
+        ("a point", TYPICAL, None),
+        ("the same point again", TYPICAL, None),
+        ("a refusal", (("0",) * 6, None), ZERO_ANGLE),
+        ("an arithmetic failure",
+         (("0", "0", "45", "0", "1e300", "46"), None), INVALID_OP),
+        ("another point", SYMMETRIC, None),
+    )
+
+    def announced(self, program, carried):
+        """The live-region events raised before the focus moves to EditX1
+        now, as (control, object, child, text): events come in the order the
+        program raised them, so once the focus event is in, every earlier one
+        is. `carried` holds the events already taken that came after the
+        last such move; it keeps those that come after this one."""
+        field = program.named["EditX1"]["hwnd"]
+
+        def focus_event(seen):
+            return next((i for i, event in enumerate(seen)
+                         if event["event"] == self.EVENT_OBJECT_FOCUS
+                         and event["hwnd"] == field), None)
+
+        program.click("EditX1")
+        poll(lambda: carried.extend(program.probe("events")["events"]) or carried,
+             lambda seen: focus_event(seen) is not None,
+             "the focus event of EditX1")
+        end = focus_event(carried)
+        before, carried[:] = carried[:end], carried[end + 1:]
+        return [(program.names.get(event["hwnd"], event["hwnd"]),
+                 event["object"], event["child"], event["text"])
+                for event in before
+                if event["event"] == self.EVENT_OBJECT_LIVEREGIONCHANGED]
+
+    def test_each_point_is_announced_and_nothing_else(self):
+        program = start(self)
+        program.probe("events-start")
+        carried = []
+        for step, (values, point), message in self.STEPS:
+            with self.subTest(step=step), program.no_box_left_after_failure():
+                program.set_fields(values)
+                program.click("CalcButton")
+                if message:
+                    self.assertEqual(program.wait_box()["texts"], [message])
+                    program.key("Return")
+                    program.wait_no_box()
+                else:
+                    program.wait_result(point)
+                self.assertEqual(
+                    self.announced(program, carried),
+                    [("ResultLabel", self.OBJID_CLIENT, self.CHILDID_SELF,
+                      point)] if point else [])
+
+    def test_without_the_annotation_service_it_starts_and_announces(self):
+        # Wine's oleacc.dll holds the service: disabled, COM cannot create
+        # it, as on a Windows without it.
+        with unittest.mock.patch.dict(os.environ,
+                                      {"WINEDLLOVERRIDES": "oleacc="}):
+            program = start(self)
+        program.probe("events-start")
+        program.calculate(*TYPICAL)
+        self.assertEqual(self.announced(program, []),
+                         [("ResultLabel", self.OBJID_CLIENT,
+                           self.CHILDID_SELF, TYPICAL[1])])
 
 
 class TypingTest(unittest.TestCase):

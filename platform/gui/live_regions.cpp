@@ -1,0 +1,71 @@
+#include "platform/gui/live_regions.h"
+
+#include <oleacc.h>
+
+namespace gui {
+namespace {
+
+// EVENT_OBJECT_LIVEREGIONCHANGED, Windows 8's, which our headers give only
+// to programs that require Windows 8; older Windows hands the number to
+// WinEvent hooks like any other.
+constexpr DWORD kLiveRegionChangedEvent = 0x8019;
+
+// UI Automation's LiveSetting property, as the annotation service names it
+// (LiveSetting_Property_GUID, which MinGW-w64's headers lack).
+constexpr MSAAPROPID kLiveSettingProperty{
+    0xc12bcd8e,
+    0x2a8e,
+    0x4950,
+    {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
+
+// The annotation service, created for each use and released after it as
+// Microsoft's own example does: the annotations stay with the window, not
+// with the object that made them.
+class AnnotationService {
+ public:
+  AnnotationService() {
+    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr,
+                                CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                                reinterpret_cast<void**>(&services_)))) {
+      services_ = nullptr;
+    }
+  }
+  ~AnnotationService() {
+    if (services_) services_->Release();
+  }
+  AnnotationService(const AnnotationService&) = delete;
+  AnnotationService& operator=(const AnnotationService&) = delete;
+
+  IAccPropServices* operator->() const { return services_; }
+  explicit operator bool() const { return services_ != nullptr; }
+
+ private:
+  IAccPropServices* services_ = nullptr;
+};
+
+}  // namespace
+
+// A failed annotation is dropped on purpose: the live region is a help for
+// screen readers where Windows has it, never a reason to stop the program.
+void MarkLiveRegion(HWND window, LiveSetting setting) noexcept {
+  if (const AnnotationService services{}) {
+    VARIANT value{};
+    value.vt = VT_I4;
+    value.lVal = static_cast<LONG>(setting);
+    services->SetHwndProp(window, static_cast<DWORD>(OBJID_CLIENT),
+                          CHILDID_SELF, kLiveSettingProperty, value);
+  }
+}
+
+void UnmarkLiveRegion(HWND window) noexcept {
+  if (const AnnotationService services{}) {
+    services->ClearHwndProps(window, static_cast<DWORD>(OBJID_CLIENT),
+                             CHILDID_SELF, &kLiveSettingProperty, 1);
+  }
+}
+
+void AnnounceLiveRegionChange(HWND window) noexcept {
+  NotifyWinEvent(kLiveRegionChangedEvent, window, OBJID_CLIENT, CHILDID_SELF);
+}
+
+}  // namespace gui

@@ -1,0 +1,28 @@
+// Live regions: controls whose every change screen readers read out
+// wherever the focus is, as browsers do for a page's status line. A change
+// of static text away from the focus is otherwise not read as a rule.
+#pragma once
+
+#include <windows.h>
+
+namespace gui {
+
+// How a screen reader reads out a live region's change: kPolite once it has
+// finished what it is saying. The numbers are UI Automation's LiveSetting.
+enum class LiveSetting : LONG { kOff = 0, kPolite = 1 };
+
+// Marks `window` as a live region for UI Automation (its LiveSetting
+// property), through the system's annotation service, and takes the mark
+// off again before the window goes. COM must be initialised on the calling
+// thread. Neither ever fails the caller: where there is no service (COM
+// not initialised, oleacc missing) or it does not know the property
+// (Windows 7), the window is left as it was and the program goes on.
+void MarkLiveRegion(HWND window, LiveSetting setting) noexcept;
+void UnmarkLiveRegion(HWND window) noexcept;
+
+// Tells screen readers that the live region `window` has changed, so that
+// they read its new text. Where Windows predates live regions (Windows 7)
+// nobody listens for the event and nothing happens.
+void AnnounceLiveRegionChange(HWND window) noexcept;
+
+}  // namespace gui

@@ -1,0 +1,196 @@
+// The result line as screen readers find it through UI Automation: marked as
+// a polite live region through the system's annotation service while the
+// window lives, and unmarked when it goes. Wine's own service does nothing
+// (every call answers E_NOTIMPL) and its UI Automation reports LiveSetting as
+// not supported, so a stand-in for the service, registered in this process
+// for the service's class, records what the form asks of it. (That a new
+// point raises the live-region event, and nothing else does, the end-to-end
+// test sees from outside, as a screen reader does.)
+#include <windows.h>
+
+#include <oleacc.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/ui/form_fields.h"
+#include "ui/main.h"
+
+namespace {
+
+// UI Automation's LiveSetting property and its value Polite, written here
+// apart from the program on purpose.
+constexpr GUID kLiveSetting{0xc12bcd8e,
+                            0x2a8e,
+                            0x4950,
+                            {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
+constexpr LONG kPolite = 1;
+
+// One property set on, or cleared from, an accessible object of a window.
+struct Annotation {
+  HWND window;
+  DWORD object;
+  DWORD child;
+  GUID property;
+  std::optional<LONG> value;  // none: cleared
+  bool operator==(const Annotation&) const = default;
+};
+
+void PrintTo(const Annotation& annotation, std::ostream* out) {
+  wchar_t property[40] = {};
+  StringFromGUID2(annotation.property, property, 40);
+  *out << "{window " << annotation.window << ", object "
+       << static_cast<LONG>(annotation.object) << ", child " << annotation.child
+       << ", property " << testing::PrintToString(std::wstring(property))
+       << ", "
+       << (annotation.value ? "set to " + std::to_string(*annotation.value)
+                            : std::string("cleared"))
+       << "}";
+}
+
+// Records the annotations it is asked for, in order; refuses the rest. It
+// lives on the stack of the test, which outlives every reference to it, so
+// its reference count means nothing.
+class RecordingService final : public IAccPropServices, public IClassFactory {
+ public:
+  std::vector<Annotation> annotations;
+
+  HRESULT WINAPI QueryInterface(REFIID id, void** object) override {
+    if (id == IID_IUnknown || id == IID_IAccPropServices) {
+      *object = static_cast<IAccPropServices*>(this);
+    } else if (id == IID_IClassFactory) {
+      *object = static_cast<IClassFactory*>(this);
+    } else {
+      *object = nullptr;
+      return E_NOINTERFACE;
+    }
+    return S_OK;
+  }
+  ULONG WINAPI AddRef() override { return 2; }
+  ULONG WINAPI Release() override { return 1; }
+
+  // IClassFactory
+  HRESULT WINAPI CreateInstance(IUnknown* outer, REFIID id,
+                                void** object) override {
+    if (outer) return CLASS_E_NOAGGREGATION;
+    return QueryInterface(id, object);
+  }
+  HRESULT WINAPI LockServer(BOOL) override { return S_OK; }
+
+  // IAccPropServices: what a window's live region needs.
+  HRESULT WINAPI SetHwndProp(HWND window, DWORD object, DWORD child,
+                             MSAAPROPID property, VARIANT value) override {
+    annotations.push_back(
+        {window, object, child, property,
+         value.vt == VT_I4 ? std::optional(value.lVal) : std::nullopt});
+    return S_OK;
+  }
+  HRESULT WINAPI ClearHwndProps(HWND window, DWORD object, DWORD child,
+                                const MSAAPROPID* properties,
+                                int count) override {
+    for (int i = 0; i < count; ++i) {
+      annotations.push_back({window, object, child, properties[i], {}});
+    }
+    return S_OK;
+  }
+
+  // The rest of the service, which a live region has no use for.
+  HRESULT WINAPI SetPropValue(const BYTE*, DWORD, MSAAPROPID,
+                              VARIANT) override {
+    return E_NOTIMPL;
+  }
+  HRESULT WINAPI SetPropServer(const BYTE*, DWORD, const MSAAPROPID*, int,
+                               IAccPropServer*, AnnoScope) override {
+    return E_NOTIMPL;
+  }
+  HRESULT WINAPI ClearProps(const BYTE*, DWORD, const MSAAPROPID*,
+                            int) override {
+    return E_NOTIMPL;
+  }
+  HRESULT WINAPI SetHwndPropStr(HWND, DWORD, DWORD, MSAAPROPID,
+                                LPCWSTR) override {
+    return E_NOTIMPL;
+  }
+  HRESULT WINAPI SetHwndPropServer(HWND, DWORD, DWORD, const MSAAPROPID*, int,
+                                   IAccPropServer*, AnnoScope) override {
+    return E_NOTIMPL;
+  }
+  HRESULT WINAPI ComposeHwndIdentityString(HWND, DWORD, DWORD, BYTE**,
+                                           DWORD*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT WINAPI DecomposeHwndIdentityString(const BYTE*, DWORD, HWND*, DWORD*,
+                                             DWORD*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT WINAPI SetHmenuProp(HMENU, DWORD, MSAAPROPID, VARIANT) override {
+    return E_NOTIMPL;
+  }
+  HRESULT WINAPI SetHmenuPropStr(HMENU, DWORD, MSAAPROPID, LPCWSTR) override {
+    return E_NOTIMPL;
+  }
+  HRESULT WINAPI SetHmenuPropServer(HMENU, DWORD, const MSAAPROPID*, int,
+                                    IAccPropServer*, AnnoScope) override {
+    return E_NOTIMPL;
+  }
+  HRESULT WINAPI ClearHmenuProps(HMENU, DWORD, const MSAAPROPID*,
+                                 int) override {
+    return E_NOTIMPL;
+  }
+  HRESULT WINAPI ComposeHmenuIdentityString(HMENU, DWORD, BYTE**,
+                                            DWORD*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT WINAPI DecomposeHmenuIdentityString(const BYTE*, DWORD, HMENU*,
+                                              DWORD*) override {
+    return E_NOTIMPL;
+  }
+};
+
+// Makes `service` the one this thread's apartment creates for the
+// annotation service's class, for the life of the object.
+class ServiceStandIn {
+ public:
+  explicit ServiceStandIn(RecordingService& service) {
+    EXPECT_EQ(CoRegisterClassObject(
+                  CLSID_AccPropServices, static_cast<IClassFactory*>(&service),
+                  CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie_),
+              S_OK);
+  }
+  ~ServiceStandIn() { CoRevokeClassObject(cookie_); }
+  ServiceStandIn(const ServiceStandIn&) = delete;
+  ServiceStandIn& operator=(const ServiceStandIn&) = delete;
+
+ private:
+  DWORD cookie_ = 0;
+};
+
+TEST(LiveRegion, TheResultLineAloneIsPoliteWhileItLives) {
+  RecordingService service;
+  const ServiceStandIn stand_in(service);
+  std::optional<ui::TMainForm> form(std::in_place);
+  const HWND result_line = form->ResultLabel.Handle();
+  const auto client = static_cast<DWORD>(OBJID_CLIENT);
+
+  EXPECT_EQ(service.annotations,
+            (std::vector<Annotation>{
+                {result_line, client, CHILDID_SELF, kLiveSetting, kPolite}}));
+
+  // Points come and go; the mark stays as it is.
+  SetFields(*form, kTypicalFields);
+  SendMessageW(form->CalcButton.Handle(), BM_CLICK, 0, 0);
+  ASSERT_EQ(form->ResultLabel.Text(), L"x: -31 z: 91");
+  EXPECT_EQ(service.annotations.size(), 1u);
+
+  form.reset();
+  EXPECT_EQ(service.annotations,
+            (std::vector<Annotation>{
+                {result_line, client, CHILDID_SELF, kLiveSetting, kPolite},
+                {result_line, client, CHILDID_SELF, kLiveSetting, {}}}));
+}
+
+}  // namespace
