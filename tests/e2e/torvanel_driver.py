@@ -47,6 +47,7 @@ class Component:
     tab_order: int | None
     names: str | None
     font: tuple[str, int] | None  # face and height, or None for the form's
+    live: str | None  # "polite" for a live region
     text: str
 
 
@@ -73,13 +74,13 @@ class Design:
                 if line.startswith("#") or not line.strip():
                     continue
                 (name, window_class, parent, left, top, width, height,
-                 tab_order, names, font_column, text) = \
+                 tab_order, names, font_column, live, text) = \
                     line.rstrip("\n").split("\t")
                 rows.append(Component(
                     name, window_class, value(parent), value(left, int),
                     value(top, int), int(width), int(height),
                     value(tab_order, int), value(names), font(font_column),
-                    text))
+                    value(live), text))
         self.form = next(row for row in rows if row.name == "Form")
         self.components = tuple(row for row in rows if row is not self.form)
 

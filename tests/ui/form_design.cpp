@@ -88,9 +88,9 @@ Form ReadMainForm() {
   for (std::string line; std::getline(file, line);) {
     if (line.empty() || line.front() == '#') continue;
     const std::vector<std::string> columns = Columns(line);
-    // name class parent left top width height tab_order names font text
-    if (columns.size() != 11) {
-      ADD_FAILURE() << "a design line without eleven columns: " << line;
+    // name class parent left top width height tab_order names font live text
+    if (columns.size() != 12) {
+      ADD_FAILURE() << "a design line without twelve columns: " << line;
       continue;
     }
     if (columns[0] == "Form") {
@@ -98,7 +98,7 @@ Form ReadMainForm() {
       form.client_width_96 = std::stoi(columns[5]);
       form.client_height_96 = std::stoi(columns[6]);
       form.font = ReadFont(columns[9]).value_or(Font{});
-      form.caption = gui::Utf8ToWide(columns[10]);
+      form.caption = gui::Utf8ToWide(columns[11]);
       continue;
     }
     form.components.push_back(
@@ -110,7 +110,8 @@ Form ReadMainForm() {
          .tab_order = ReadNumber(columns[7]),
          .names = columns[8] == kNone ? "" : columns[8],
          .font = ReadFont(columns[9]),
-         .text = gui::Utf8ToWide(columns[10])});
+         .live_polite = columns[10] == "polite",
+         .text = gui::Utf8ToWide(columns[11])});
   }
   EXPECT_FALSE(form.window_class.empty()) << "no Form line in the design file";
   return form;

@@ -32,6 +32,7 @@ struct Component {
   std::optional<int> tab_order;  // within the parent
   std::string names;             // for a label, the field it names
   std::optional<Font> font;      // none: the form's
+  bool live_polite = false;      // a polite live region
   std::wstring text;
 };
 

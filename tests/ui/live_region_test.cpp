@@ -1,6 +1,6 @@
-// The result line as screen readers find it through UI Automation: marked as
-// a polite live region through the system's annotation service while the
-// window lives, and unmarked when it goes. Wine's own service does nothing
+// The live regions (the result line) as screen readers find them through UI
+// Automation: marked polite through the system's annotation service while
+// the window lives, and unmarked when it goes. Wine's own service does nothing
 // (every call answers E_NOTIMPL) and its UI Automation reports LiveSetting as
 // not supported, so a stand-in for the service, registered in this process
 // for the service's class, records what the form asks of it. (That a new
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/ui/form_design.h"
 #include "tests/ui/form_fields.h"
 #include "ui/main.h"
 
@@ -169,28 +170,46 @@ class ServiceStandIn {
   DWORD cookie_ = 0;
 };
 
-TEST(LiveRegion, TheResultLineAloneIsPoliteWhileItLives) {
+// The marks the design's live regions get, in the design's order, on the
+// windows of `form`: set to `value` (none: cleared).
+std::vector<Annotation> MarksOfLiveRegions(ui::TMainForm& form,
+                                           std::optional<LONG> value) {
+  const design::Form design = design::ReadMainForm();
+  std::vector<Annotation> marks;
+  for (const design::Component& row : design.components) {
+    if (!row.live_polite) continue;
+    for (const auto& [name, control] : ComponentsOf(form)) {
+      if (name == row.name) {
+        marks.push_back({control->Handle(), static_cast<DWORD>(OBJID_CLIENT),
+                         CHILDID_SELF, kLiveSetting, value});
+      }
+    }
+  }
+  return marks;
+}
+
+TEST(LiveRegion, TheDesignsLiveRegionsAlonePoliteWhileTheyLive) {
   RecordingService service;
   const ServiceStandIn stand_in(service);
   std::optional<ui::TMainForm> form(std::in_place);
-  const HWND result_line = form->ResultLabel.Handle();
-  const auto client = static_cast<DWORD>(OBJID_CLIENT);
+  const std::vector<Annotation> set = MarksOfLiveRegions(*form, kPolite);
+  const std::vector<Annotation> cleared =
+      MarksOfLiveRegions(*form, std::nullopt);
+  ASSERT_FALSE(set.empty()) << "no live region in the design file";
 
-  EXPECT_EQ(service.annotations,
-            (std::vector<Annotation>{
-                {result_line, client, CHILDID_SELF, kLiveSetting, kPolite}}));
+  EXPECT_EQ(service.annotations, set);
 
-  // Points come and go; the mark stays as it is.
+  // Points come and go; the marks stay as they are.
   SetFields(*form, kTypicalFields);
   SendMessageW(form->CalcButton.Handle(), BM_CLICK, 0, 0);
-  ASSERT_EQ(form->ResultLabel.Text(), L"x: -31 z: 91");
-  EXPECT_EQ(service.annotations.size(), 1u);
+  ASSERT_EQ(form->ResultLabel.Text(), kTypicalPoint);
+  EXPECT_EQ(service.annotations, set);
 
   form.reset();
-  EXPECT_EQ(service.annotations,
-            (std::vector<Annotation>{
-                {result_line, client, CHILDID_SELF, kLiveSetting, kPolite},
-                {result_line, client, CHILDID_SELF, kLiveSetting, {}}}));
+  std::vector<Annotation> set_then_cleared = set;
+  set_then_cleared.insert(set_then_cleared.end(), cleared.begin(),
+                          cleared.end());
+  EXPECT_EQ(service.annotations, set_then_cleared);
 }
 
 }  // namespace

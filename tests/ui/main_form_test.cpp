@@ -114,16 +114,7 @@ class NewFormTest : public testing::Test {
 
   // Every component of the form, by its name.
   std::vector<std::pair<std::string_view, gui::Control*>> Components() {
-    return {
-        {"GroupBox1", &form.GroupBox1}, {"GroupBox2", &form.GroupBox2},
-        {"Label1", &form.Label1},       {"Label2", &form.Label2},
-        {"Label3", &form.Label3},       {"Label4", &form.Label4},
-        {"Label5", &form.Label5},       {"Label6", &form.Label6},
-        {"EditX1", &form.EditX1},       {"EditZ1", &form.EditZ1},
-        {"EditF1", &form.EditF1},       {"EditX2", &form.EditX2},
-        {"EditZ2", &form.EditZ2},       {"EditF2", &form.EditF2},
-        {"CalcButton", &form.CalcButton}, {"ResultLabel", &form.ResultLabel},
-    };
+    return ComponentsOf(form);
   }
 
   gui::Control& ControlNamed(std::string_view name) {
