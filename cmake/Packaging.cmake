@@ -29,4 +29,8 @@ set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_FILE_NAME ${TORVANEL_RELEASE_NAME})
 set(CPACK_SYSTEM_NAME ${TORVANEL_RELEASE_ARCH})
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+# The same commit gives the same zip, byte for byte: see ReproducibleZip.cmake.
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/ReproducibleZip.cmake)
+set(CPACK_TORVANEL_PYTHON ${Python3_EXECUTABLE})
+get_target_property(CPACK_TORVANEL_SOURCE_DATE Torvanel TORVANEL_SOURCE_DATE)
 include(CPack)

@@ -6,13 +6,6 @@ set(TORVANEL_TEST_RUNNER "" CACHE STRING
 set(TORVANEL_TEST_DISPLAY "" CACHE STRING
     "X display number of the virtual screen for Windows tests")
 
-# The host's Python, for the tests written in it and the build's icon step,
-# found once, here. Name it by its path, ${Python3_EXECUTABLE}, never as the
-# imported target Python3::Interpreter: CMake puts the Windows test runner
-# (CMAKE_CROSSCOMPILING_EMULATOR) in front of an executable target made while
-# the runner is set, and Wine would be asked to run the interpreter.
-find_package(Python3 COMPONENTS Interpreter REQUIRED)
-
 set(TORVANEL_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH
     "GoogleTest's sources, built for Windows targets (Debian's googletest package puts them here)")
 

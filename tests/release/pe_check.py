@@ -15,9 +15,14 @@ that is not as expected is one line on stderr; the exit status is then 1.
 """
 
 import argparse
+import os
 import struct
 import sys
 import xml.etree.ElementTree as ET
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pe_reader import (  # noqa: E402
+    CREATEPROCESS_MANIFEST_RESOURCE_ID, PE, PEError, RT_MANIFEST, manifest)
 
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll",
                "advapi32.dll", "shell32.dll", "ole32.dll", "uxtheme.dll",
@@ -51,11 +56,6 @@ FLAGS = [
     ("large address aware", "characteristics", 0x0020, False, None),
 ]
 
-IMPORT_DIRECTORY, RESOURCE_DIRECTORY, RELOCATION_DIRECTORY = 1, 2, 5
-RT_MANIFEST = 24
-# Windows reads an .exe's manifest from this ID alone.
-CREATEPROCESS_MANIFEST_RESOURCE_ID = 1
-
 ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
 ASM_V3 = "{urn:schemas-microsoft-com:asm.v3}"
 COMPATIBILITY = "{urn:schemas-microsoft-com:compatibility.v1}"
@@ -72,130 +72,6 @@ COMMON_CONTROLS = "Microsoft.Windows.Common-Controls"
 # Version 6 is the themed one; Windows finds it only by its full identity.
 COMMON_CONTROLS_WANTED = {"version": "6.0.0.0",
                           "publicKeyToken": "6595b64144ccf1df"}
-
-
-class PEError(Exception):
-    """The file, or one of its directories, cannot be read as a PE image."""
-
-
-class PE:
-    """The parts of a PE image the checks read, straight from its bytes."""
-
-    def __init__(self, data):
-        self.data = data
-        if data[:2] != b"MZ":
-            raise PEError("no MZ header")
-        self.header = self.u32(0x3C)
-        if data[self.header:self.header + 4] != b"PE\0\0":
-            raise PEError("no PE signature")
-        (self.machine, section_count, _, _, _, optional_size,
-         self.characteristics) = struct.unpack_from("<HHIIIHH", data,
-                                                    self.header + 4)
-        optional = self.header + 24
-        self.magic = self.u16(optional)
-        # Up to here PE32 and PE32+ agree; the data directories move with the
-        # size of the image base.
-        self.subsystem_version = struct.unpack_from("<HH", data, optional + 48)
-        self.subsystem, self.dll_characteristics = struct.unpack_from(
-            "<HH", data, optional + 68)
-        self.headers_size = self.u32(optional + 60)
-        directories = optional + (96 if self.magic == MAGICS[32] else 112)
-        count = self.u32(directories - 4)
-        self.directories = [struct.unpack_from("<II", data, directories + 8 * i)
-                            for i in range(min(count, 16))]
-        self.sections = []
-        table = optional + optional_size
-        for i in range(section_count):
-            name, virtual_size, address, raw_size, raw = struct.unpack_from(
-                "<8sIIII", data, table + 40 * i)
-            self.sections.append((name.rstrip(b"\0").decode("latin-1"),
-                                  address, virtual_size, raw, raw_size))
-
-    def u16(self, at):
-        return struct.unpack_from("<H", self.data, at)[0]
-
-    def u32(self, at):
-        return struct.unpack_from("<I", self.data, at)[0]
-
-    def directory(self, index):
-        """(RVA, size) of a data directory; (0, 0) where the image has none."""
-        return self.directories[index] if index < len(self.directories) else (0, 0)
-
-    def offset(self, rva):
-        for name, address, virtual_size, raw, raw_size in self.sections:
-            if address <= rva < address + max(virtual_size, raw_size):
-                if rva - address >= raw_size:
-                    raise PEError(f"RVA {rva:#x} is past the file bytes of {name}")
-                return raw + rva - address
-        if rva < self.headers_size:
-            return rva
-        raise PEError(f"RVA {rva:#x} is in no section")
-
-    def string(self, rva):
-        at = self.offset(rva)
-        end = self.data.index(b"\0", at)
-        return self.data[at:end].decode("latin-1")
-
-    def imports(self):
-        """(DLL name, file offset of the name) of each imported DLL."""
-        rva, size = self.directory(IMPORT_DIRECTORY)
-        found = []
-        if not size:
-            return found
-        at = self.offset(rva)
-        while True:
-            descriptor = struct.unpack_from("<5I", self.data, at)
-            if not any(descriptor):
-                return found
-            found.append((self.string(descriptor[3]), self.offset(descriptor[3])))
-            at += 20
-
-    def relocation_count(self):
-        """The base relocations the loader would apply, padding not counted."""
-        rva, size = self.directory(RELOCATION_DIRECTORY)
-        if not size:
-            return 0
-        at = self.offset(rva)
-        end, count = at + size, 0
-        while at + 8 <= end:
-            block_size = self.u32(at + 4)
-            if block_size < 8:
-                raise PEError(f"a relocation block of {block_size} bytes")
-            entries = struct.unpack_from(f"<{(block_size - 8) // 2}H",
-                                         self.data, at + 8)
-            count += sum(1 for entry in entries if entry >> 12)
-            at += block_size
-        return count
-
-    def resource(self, type_id, name_id):
-        """(file offset, size) of a resource in its first language, or None."""
-        rva, size = self.directory(RESOURCE_DIRECTORY)
-        if not size:
-            return None
-        root = self.offset(rva)
-
-        def child(directory, wanted):
-            named, numbered = struct.unpack_from("<HH", self.data, directory + 12)
-            for i in range(named + numbered):
-                name, target = struct.unpack_from("<II", self.data,
-                                                  directory + 16 + 8 * i)
-                if name == wanted or wanted is None:
-                    return target
-            return None
-
-        directory = root
-        for wanted in (type_id, name_id, None):
-            target = child(directory, wanted)
-            if target is None:
-                return None
-            if not target & 0x80000000:
-                if wanted is not None:
-                    raise PEError("a resource where a directory belongs")
-                data_rva, data_size = struct.unpack_from("<II", self.data,
-                                                         root + target)
-                return self.offset(data_rva), data_size
-            directory = root + (target & 0x7FFFFFFF)
-        raise PEError("resource directories nested deeper than three")
 
 
 def check_headers(pe, bits, gui, fail):
@@ -249,14 +125,13 @@ def check_imports(pe, fail):
 
 
 def check_manifest(pe, fail):
-    place = pe.resource(RT_MANIFEST, CREATEPROCESS_MANIFEST_RESOURCE_ID)
-    if place is None:
+    document = manifest(pe)
+    if document is None:
         fail("manifest", "none", f"resource type {RT_MANIFEST} (RT_MANIFEST), "
              f"ID {CREATEPROCESS_MANIFEST_RESOURCE_ID}")
         return
-    at, size = place
     try:
-        root = ET.fromstring(pe.data[at:at + size])
+        root = ET.fromstring(document)
     except ET.ParseError as error:
         fail("manifest", f"XML that does not parse ({error})", "a manifest")
         return

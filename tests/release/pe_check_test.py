@@ -16,13 +16,15 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 CHECKER = os.path.join(HERE, "pe_check.py")
 sys.path.insert(0, HERE)
-import pe_check  # noqa: E402  (its reader finds what needs walking)
+import pe_check  # noqa: E402  (the values it wants)
+import pe_reader  # noqa: E402  (finds what needs walking)
 
 # Header fields by their place after "PE\0\0", the same in PE32 and PE32+;
 # written down here again, so that a wrong place in the checker's reader
 # shows as a break it misses.
 MACHINE, CHARACTERISTICS, MAGIC = 4, 22, 24
-SUBSYSTEM_MINOR, SUBSYSTEM, DLL_CHARACTERISTICS = 24 + 50, 24 + 68, 24 + 70
+SUBSYSTEM_MAJOR, SUBSYSTEM_MINOR = 24 + 48, 24 + 50
+SUBSYSTEM, DLL_CHARACTERISTICS = 24 + 68, 24 + 70
 RELOCATION_SIZE = {32: 24 + 96 + 8 * 5 + 4, 64: 24 + 112 + 8 * 5 + 4}
 OTHER = {32: 64, 64: 32}  # the other build's bits
 
@@ -39,7 +41,7 @@ def field(at, change, size="<H"):
 def in_manifest(old, new):
     """A break that rewrites text of the manifest in place."""
     def apply(data, build):
-        at, size = build.pe.resource(pe_check.RT_MANIFEST, 1)
+        at, size = build.pe.resource(pe_reader.RT_MANIFEST, 1)
         manifest = bytes(data[at:at + size])
         if manifest.count(old) != 1:
             raise AssertionError(f"the manifest holds {old!r} "
@@ -57,7 +59,7 @@ def rename_import(data, build):
 
 def relocations_padding_only(data, build):
     """Keeps every relocation block but turns its entries into padding."""
-    rva, size = build.pe.directory(pe_check.RELOCATION_DIRECTORY)
+    rva, size = build.pe.directory(pe_reader.RELOCATION_DIRECTORY)
     at = build.pe.offset(rva)
     end = at + size
     while at + 8 <= end:
@@ -68,7 +70,7 @@ def relocations_padding_only(data, build):
 
 def manifest_as_id_2(data, build):
     """Files the manifest under ID 2, which Windows reads only for DLLs."""
-    root = build.pe.offset(build.pe.directory(pe_check.RESOURCE_DIRECTORY)[0])
+    root = build.pe.offset(build.pe.directory(pe_reader.RESOURCE_DIRECTORY)[0])
 
     def entry(directory, wanted):
         named, numbered = struct.unpack_from("<HH", data, directory + 12)
@@ -78,7 +80,7 @@ def manifest_as_id_2(data, build):
                 return place, target
         raise AssertionError(f"no resource entry {wanted}")
 
-    _, types = entry(root, pe_check.RT_MANIFEST)
+    _, types = entry(root, pe_reader.RT_MANIFEST)
     place, _ = entry(root + (types & 0x7FFFFFFF), 1)
     struct.pack_into("<I", data, place, 2)
 
@@ -101,6 +103,11 @@ CASES = [
      field(SUBSYSTEM, lambda v, b: 3 if b.gui else 2)),
     ("subsystem version 6.0", "subsystem version", gui,
      field(SUBSYSTEM_MINOR, lambda v, b: 0)),
+    # Newer ones: Windows 7 would refuse to start the program.
+    ("subsystem version 6.2 (Windows 8)", "subsystem version", gui,
+     field(SUBSYSTEM_MINOR, lambda v, b: 2)),
+    ("subsystem version 10.0 (Windows 10)", "subsystem version", gui,
+     field(SUBSYSTEM_MAJOR, lambda v, b: 10, "<I")),
     ("NX compatible cleared", "NX compatible", every,
      field(DLL_CHARACTERISTICS, lambda v, b: v ^ 0x0100)),
     ("dynamic base cleared", "dynamic base", every,
@@ -130,7 +137,7 @@ CASES = [
 
 class Build:
     def __init__(self, data, bits, gui):
-        self.pe = pe_check.PE(data)
+        self.pe = pe_reader.PE(data)
         self.header = self.pe.header
         self.bits, self.gui = bits, gui
 

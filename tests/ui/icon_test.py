@@ -3,22 +3,25 @@
 picture its drawing in icon.txt shows, the 32 pixel one byte for byte the
 original image; and the executable carries those images.
 
-Usage: icon_test.py <icon.txt> <torvanel.ico> [<windres> <Torvanel.exe>]
+Usage: icon_test.py <icon.txt> <torvanel.ico> [<Torvanel.exe>]
 
 The images are decoded here from their bits, not rebuilt with make_icon.py,
-so that a fault in the encoder cannot hide itself.
+so that a fault in the encoder cannot hide itself. The executable is read
+with the release checks' reader (tests/release/pe_reader.py).
 """
 
 import hashlib
 import os
 import struct
-import subprocess
 import sys
-import tempfile
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "..", "release"))
+import pe_reader  # noqa: E402
+
 ICON_TXT, ICO = sys.argv[1:3] if len(sys.argv) >= 3 else (None, None)
-WINDRES, EXE = sys.argv[3:5] if len(sys.argv) == 5 else (None, None)
+EXE = sys.argv[3] if len(sys.argv) == 4 else None
 if ICON_TXT:
     sys.path.insert(0, os.path.dirname(os.path.abspath(ICON_TXT)))
     import make_icon  # noqa: E402  (for the text's legend and drawings)
@@ -27,7 +30,6 @@ SIZES = [16, 32, 48]
 # SHA-256 of the original 32 x 32 image (header, palette, colour bits and
 # mask), from when the icon had no other size.
 FIRST_32_PIXEL_IMAGE = "424e2dc64f0b507b1ca47d2cfb6b65c65c98e180ad84e8165509266f7a26671f"
-RT_ICON, RT_GROUP_ICON = 3, 14
 
 
 def read_ico(data):
@@ -86,28 +88,6 @@ def first_difference(decoded, expected):
     return None
 
 
-def read_res(data):
-    """Returns {(type, name): data} for a .res file's numbered or named resources."""
-    def name_at(offset):
-        if struct.unpack_from("<H", data, offset)[0] == 0xFFFF:
-            return struct.unpack_from("<H", data, offset + 2)[0], offset + 4
-        end = offset
-        while struct.unpack_from("<H", data, end)[0] != 0:
-            end += 2
-        return data[offset:end].decode("utf-16-le"), end + 2
-
-    resources = {}
-    offset = 0
-    while offset < len(data):
-        data_size, header_size = struct.unpack_from("<II", data, offset)
-        kind, after = name_at(offset + 8)
-        name, _ = name_at(after)
-        start = offset + header_size
-        resources[(kind, name)] = data[start:start + data_size]
-        offset = (start + data_size + 3) & ~3
-    return resources
-
-
 class IconTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -132,18 +112,9 @@ class IconTest(unittest.TestCase):
 
     @unittest.skipUnless(EXE, "no executable given")
     def test_the_executable_carries_the_three_images(self):
-        with tempfile.TemporaryDirectory() as scratch:
-            res = os.path.join(scratch, "resources.res")
-            subprocess.run([WINDRES, "-i", EXE, "-O", "res", "-o", res], check=True)
-            with open(res, "rb") as f:
-                resources = read_res(f.read())
-        group = resources[(RT_GROUP_ICON, "MAINICON")]
-        count = struct.unpack_from("<HHH", group, 0)[2]
-        carried = []
-        for index in range(count):
-            width, _, _, _, _, _, _, icon_id = struct.unpack_from(
-                "<BBBBHHIH", group, 6 + 14 * index)
-            carried.append((width, resources[(RT_ICON, icon_id)]))
+        with open(EXE, "rb") as f:
+            carried = pe_reader.icon_group(pe_reader.PE(f.read()), "MAINICON")
+        self.assertIsNotNone(carried, "no icon group MAINICON")
         self.assertEqual(sorted(carried), sorted(self.images))
 
 

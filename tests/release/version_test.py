@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""What a built executable says of its version and its source, read back out
+of its own bytes, so no Windows is needed: the version of project() in the
+version resource's numbers and strings and in the manifest's identity; the
+commit it was built from in the product version, which Explorer's Properties
+show; and in its header the commit's time (or $SOURCE_DATE_EPOCH), not the
+time it was linked.
+
+    version_test.py EXECUTABLE VERSION SOURCE_DIR [unittest options]
+
+The commit is asked of git here, not taken from the build, so a build that
+names a stale or wrong one fails.
+"""
+
+import os
+import subprocess
+import sys
+import unittest
+import xml.etree.ElementTree as ET
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pe_reader  # noqa: E402
+
+ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
+
+
+def git(source_dir, *arguments):
+    return subprocess.run(["git", "-C", source_dir, *arguments], check=True,
+                          capture_output=True, text=True).stdout.strip()
+
+
+def source_of(source_dir):
+    """(how the product version names the source, the commit's time or None),
+    from the state of the tree now."""
+    try:
+        top = git(source_dir, "rev-parse", "--show-toplevel")
+        if os.path.realpath(top) != os.path.realpath(source_dir):
+            return "commit unknown", None
+        commit, time = git(source_dir, "log", "-1", "--format=%H %ct").split()
+        changes = git(source_dir, "status", "--porcelain", "--untracked-files=normal")
+    except (OSError, subprocess.CalledProcessError, ValueError):
+        return "commit unknown", None
+    return f"commit {commit[:7]}{', modified' if changes else ''}", int(time)
+
+
+class VersionTest(unittest.TestCase):
+
+    @classmethod
+    def setUpClass(cls):
+        with open(EXECUTABLE, "rb") as file:
+            cls.pe = pe_reader.PE(file.read())
+        cls.info = pe_reader.version_info(cls.pe)
+        if cls.info is None:
+            raise AssertionError(f"{EXECUTABLE} has no version resource")
+
+    def test_names_the_version_in_every_place_windows_reads_it(self):
+        # Windows counts four numbers: 1.0.0 is 1.0.0.0 there.
+        numbers = [int(part) for part in VERSION.split(".")]
+        four = tuple(numbers + [0] * (4 - len(numbers)))
+        four_text = ".".join(map(str, four))
+        manifest = ET.fromstring(pe_reader.manifest(self.pe))
+        # The program's own identity is the manifest's first.
+        identity = manifest.find(f"{ASM_V1}assemblyIdentity")
+        cases = [
+            # what,                  found,                                  wanted
+            ("FILEVERSION",          self.info["file_version"],              four),
+            ("PRODUCTVERSION",       self.info["product_version"],           four),
+            ("FileVersion",          self.info["strings"].get("FileVersion"), four_text),
+            ("the manifest's name",  identity.get("name"),                   "Torvanel"),
+            ("the manifest's version", identity.get("version"),              four_text),
+        ]
+        for what, found, wanted in cases:
+            with self.subTest(what):
+                self.assertEqual(found, wanted)
+
+    def test_product_version_names_the_commit(self):
+        naming, _ = source_of(SOURCE_DIR)
+        self.assertEqual(self.info["strings"].get("ProductVersion"),
+                         f"{VERSION} ({naming})",
+                         "the build names another source than the tree's: "
+                         "a stale build, or a wrong lookup")
+
+    def test_header_time_stamp_is_the_source_date(self):
+        _, commit_time = source_of(SOURCE_DIR)
+        wanted = os.environ.get("SOURCE_DATE_EPOCH") or commit_time
+        if wanted is None:
+            self.skipTest("no commit and no SOURCE_DATE_EPOCH: the linker's clock")
+        self.assertEqual(self.pe.time_stamp, int(wanted),
+                         "the header's time stamp is not the source date")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 4:
+        sys.exit(__doc__)
+    EXECUTABLE, VERSION, SOURCE_DIR = sys.argv[1:4]
+    unittest.main(argv=[sys.argv[0], *sys.argv[4:]], verbosity=2)

@@ -1,0 +1,156 @@
+#!/usr/bin/env python3
+"""scripts/release's own promises, around the builds it starts: it refuses a
+tree with uncommitted changes (untracked files too) or outside git before
+building anything, and leaves beside the zips it made SHA256SUMS.txt, which
+`sha256sum -c` accepts and which names each zip's hash: both zips where
+32-bit code runs, the win64 one alone where it does not.
+
+The script runs in a scratch clone with the builds stubbed out: cmake makes a
+zip per workflow preset, the probe answers as each case asks.
+
+Usage: release_script_test.py PROJECT_DIR [unittest options]
+"""
+
+import hashlib
+import argparse
+import os
+import shutil
+import stat
+import subprocess
+import tempfile
+import unittest
+
+import script_test
+
+ARGUMENTS = argparse.Namespace()
+
+
+def release():
+    return os.path.join(ARGUMENTS.project, "scripts", "release")
+ZIPS = {"release-win64": "Torvanel-1.0.0-win64.zip",
+        "release-win32": "Torvanel-1.0.0-win32.zip"}
+
+# Stand-ins, each logging its call: cmake writes the zip of the workflow
+# preset it is given.
+CMAKE = """#!/bin/sh
+echo "cmake $*" >>"$STUB_LOG"
+mkdir -p build/release
+case "$*" in
+  *release-win64*) printf 'win64 zip' >build/release/Torvanel-1.0.0-win64.zip ;;
+  *release-win32*) printf 'win32 zip' >build/release/Torvanel-1.0.0-win32.zip ;;
+esac
+"""
+# The probe says nothing where 32-bit code runs, and why not where it does not.
+PROBE = {"yes": "#!/bin/sh\nexit 0\n",
+         "no": "#!/bin/sh\necho '32-bit x86 code cannot run here: no compatibility mode.'\n"}
+INSTALL_DEPS = "#!/bin/sh\necho \"install-deps\" >>\"$STUB_LOG\"\n"
+
+
+def write(path, text, executable=False):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as file:
+        file.write(text)
+    if executable:
+        os.chmod(path, os.stat(path).st_mode | stat.S_IXUSR)
+
+
+def git(directory, *arguments):
+    subprocess.run(["git", "-C", directory, *arguments], check=True,
+                   capture_output=True,
+                   env={**os.environ, "GIT_CONFIG_GLOBAL": os.devnull,
+                        "GIT_AUTHOR_NAME": "t", "GIT_AUTHOR_EMAIL": "t@example.org",
+                        "GIT_COMMITTER_NAME": "t", "GIT_COMMITTER_EMAIL": "t@example.org"})
+
+
+class ReleaseScript(unittest.TestCase):
+    def setUp(self):
+        scratch = tempfile.TemporaryDirectory()
+        self.addCleanup(scratch.cleanup)
+        self.scratch = scratch.name
+        self.tree = os.path.join(self.scratch, "tree")
+        self.log = os.path.join(self.scratch, "calls")
+        write(os.path.join(self.scratch, "bin", "cmake"), CMAKE, executable=True)
+
+    def make_tree(self, probe="yes", in_git=True):
+        scripts = os.path.join(self.tree, "scripts")
+        os.makedirs(scripts)
+        shutil.copy(release(), scripts)
+        write(os.path.join(scripts, "install-deps"), INSTALL_DEPS, executable=True)
+        write(os.path.join(scripts, "x86-32-probe"), PROBE[probe], executable=True)
+        write(os.path.join(self.tree, ".gitignore"), "/build/\n")
+        write(os.path.join(self.tree, "source.txt"), "one\n")
+        if in_git:
+            git(self.tree, "init", "-q")
+            git(self.tree, "add", ".")
+            git(self.tree, "commit", "-q", "-m", "one")
+
+    def release(self):
+        path = os.path.join(self.scratch, "bin") + os.pathsep + os.environ["PATH"]
+        result = subprocess.run([os.path.join(self.tree, "scripts", "release")],
+                                capture_output=True, text=True, timeout=60,
+                                env={**os.environ, "PATH": path, "STUB_LOG": self.log})
+        calls = []
+        if os.path.exists(self.log):
+            with open(self.log) as file:
+                calls = file.read().splitlines()
+        return result, calls
+
+    def test_refuses_what_no_commit_holds_before_building(self):
+        def tracked_file_changed(tree):
+            write(os.path.join(tree, "source.txt"), "two\n")
+
+        def file_added(tree):
+            write(os.path.join(tree, "new.txt"), "new\n")
+
+        def change_staged(tree):
+            file_added(tree)
+            git(tree, "add", "new.txt")
+
+        cases = [
+            # the change, whether the tree is in git, what the refusal says
+            (tracked_file_changed, True, "uncommitted changes"),
+            (file_added, True, "uncommitted changes"),
+            (change_staged, True, "uncommitted changes"),
+            (None, False, "is not a git checkout"),
+        ]
+        for change, in_git, said in cases:
+            with self.subTest(getattr(change, "__name__", "outside git")):
+                shutil.rmtree(self.tree, ignore_errors=True)
+                if os.path.exists(self.log):
+                    os.remove(self.log)
+                self.make_tree(in_git=in_git)
+                if change:
+                    change(self.tree)
+                result, calls = self.release()
+                self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+                self.assertIn(said, result.stderr)
+                self.assertEqual(calls, [], "it built before refusing")
+                self.assertFalse(os.path.exists(os.path.join(self.tree, "build")))
+
+    def test_lists_each_zip_made_with_its_hash(self):
+        cases = [
+            # the probe's answer, exit status, the zips made
+            ("yes", 0, ["release-win32", "release-win64"]),
+            ("no", 1, ["release-win64"]),
+        ]
+        for probe, status, presets in cases:
+            with self.subTest(probe=probe):
+                shutil.rmtree(self.tree, ignore_errors=True)
+                self.make_tree(probe)
+                result, _ = self.release()
+                self.assertEqual(result.returncode, status, result.stdout + result.stderr)
+                folder = os.path.join(self.tree, "build", "release")
+                lines = []
+                for preset in presets:
+                    with open(os.path.join(folder, ZIPS[preset]), "rb") as file:
+                        digest = hashlib.sha256(file.read()).hexdigest()
+                    lines.append(f"{digest}  {ZIPS[preset]}")
+                with open(os.path.join(folder, "SHA256SUMS.txt")) as file:
+                    self.assertEqual(file.read().splitlines(), lines)
+                check = subprocess.run(["sha256sum", "--strict", "-c", "SHA256SUMS.txt"],
+                                       cwd=folder, capture_output=True, text=True)
+                self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
+
+
+if __name__ == "__main__":
+    script_test.main(__doc__, ARGUMENTS, project="the project's folder")
