@@ -98,10 +98,7 @@ int HeightDrawn(HFONT font, int height) {
                     : metrics.tmHeight;
 }
 
-}  // namespace
-
-void SetFailureHandler(FailureHandler handler) { failure_handler = handler; }
-
+// Whether `font` has a glyph of its own for every character of `text`.
 bool HasEveryGlyph(HFONT font, std::wstring_view text) {
   if (text.empty()) return true;
   const HDC dc = GetDC(nullptr);
@@ -115,12 +112,16 @@ bool HasEveryGlyph(HFONT font, std::wstring_view text) {
   return indexed && std::ranges::find(glyphs, WORD{0xFFFF}) == glyphs.end();
 }
 
+}  // namespace
+
+void SetFailureHandler(FailureHandler handler) { failure_handler = handler; }
+
 UniqueFont CreateScaledFont(const FontDesign96& design, UINT dpi,
                             std::wstring_view text) {
   const int height = ScaleFrom96(design.height_96, dpi);
   UniqueFont font = CreateFontNamed(design.name, height);
-  const auto counterpart = std::ranges::find(
-      kScalableCounterparts, design.name, &ScalableCounterpart::bitmap);
+  const auto counterpart = std::ranges::find(kScalableCounterparts, design.name,
+                                             &ScalableCounterpart::bitmap);
   if (counterpart == std::end(kScalableCounterparts) ||
       (HeightDrawn(font.get(), height) == std::abs(height) &&
        HasEveryGlyph(font.get(), text))) {

@@ -70,9 +70,6 @@ using UniqueFont = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
 UniqueFont CreateScaledFont(const FontDesign96& design, UINT dpi,
                             std::wstring_view text);
 
-// Whether `font` has a glyph of its own for every character of `text`.
-bool HasEveryGlyph(HFONT font, std::wstring_view text);
-
 // A component's window class: `name` on top of the system class `base`
 // (nullptr for a class of our own), with the styles its windows start with.
 struct WindowClass {
