@@ -5,6 +5,15 @@
 #include "platform/gui/dpi.h"
 
 namespace gui {
+namespace {
+
+// Where a frame's caption sits, as designed at 96 dpi: this far in from the
+// frame's left edge, with the edge giving way this far on either side of it
+// for glyphs that reach past their advance widths.
+constexpr int kCaptionLeft_96 = 8;
+constexpr int kCaptionMargin_96 = 2;
+
+}  // namespace
 
 TGroupBox::TGroupBox()
     : Control({L"TGroupBox", L"Button",
@@ -47,12 +56,11 @@ void TGroupBox::Paint(HDC dc) {
   if (!caption.empty()) {
     const int length = static_cast<int>(caption.size());
     const UINT format = DT_SINGLELINE | DT_NOPREFIX;
-    RECT text{ScaleFrom96(8, Dpi()), 0, 0, 0};
+    RECT text{ScaleFrom96(kCaptionLeft_96, Dpi()), 0, 0, 0};
     DrawTextW(dc, caption.c_str(), length, &text, format | DT_CALCRECT);
-    // The edge gives way to the caption, with room for glyphs that reach
-    // past their advance widths.
+    // The edge gives way to the caption.
     RECT gap = text;
-    InflateRect(&gap, ScaleFrom96(2, Dpi()), 0);
+    InflateRect(&gap, ScaleFrom96(kCaptionMargin_96, Dpi()), 0);
     FillRect(dc, &gap, GetSysColorBrush(COLOR_BTNFACE));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(IsWindowEnabled(Handle()) ? COLOR_WINDOWTEXT
