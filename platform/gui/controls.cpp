@@ -28,6 +28,13 @@ FailureHandler failure_handler = nullptr;
                        std::to_string(GetLastError()) + ")");
 }
 
+// The program's icon, "MAINICON", at the size of the system metrics given.
+HICON LoadIconOfSize(HINSTANCE instance, int width_metric, int height_metric) {
+  return static_cast<HICON>(LoadImageW(
+      instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(width_metric),
+      GetSystemMetrics(height_metric), LR_DEFAULTCOLOR));
+}
+
 // Registers a window class once, and returns the procedure of the class it
 // is built on.
 WNDPROC RegisterWindowClass(const WindowClass& window_class,
@@ -51,7 +58,11 @@ WNDPROC RegisterWindowClass(const WindowClass& window_class,
     description.style = CS_DBLCLKS;
     description.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     description.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    description.hIcon = LoadIconW(instance, L"MAINICON");
+    // Both sizes the system shows, each from its own image: a missing small
+    // icon the system would make from the large one while the window is
+    // created, at a cost the window's start can feel.
+    description.hIcon = LoadIconOfSize(instance, SM_CXICON, SM_CYICON);
+    description.hIconSm = LoadIconOfSize(instance, SM_CXSMICON, SM_CYSMICON);
   }
   description.hInstance = instance;
   description.lpszClassName = window_class.name;
