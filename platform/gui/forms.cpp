@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/gui/dpi.h"
-#include "platform/gui/regional_settings.h"
 
 namespace gui {
 namespace {
@@ -13,7 +12,13 @@ namespace {
 // for Enter and Escape: no control of ours answers to them.
 constexpr int kFirstControlId = 100;
 
+SettingsChangeHandler settings_change_handler = nullptr;
+
 }  // namespace
+
+void SetSettingsChangeHandler(SettingsChangeHandler handler) {
+  settings_change_handler = handler;
+}
 
 TForm::TForm(const wchar_t* class_name)
     : Control({class_name, nullptr,
@@ -135,9 +140,9 @@ LRESULT TForm::WndProc(UINT message, WPARAM wparam, LPARAM lparam) {
     // Nor may anyone make a lasting default, which Enter in a field would
     // then press.
     case DM_SETDEFID: return FALSE;
-    // The regional settings may have changed: the decimal separator follows
-    // at once.
-    case WM_SETTINGCHANGE: ReadRegionalSettings(); break;
+    case WM_SETTINGCHANGE:
+      if (settings_change_handler) settings_change_handler();
+      break;
     case WM_DPICHANGED: {
       ScaleLayout(LOWORD(wparam));
       const RECT& suggested = *reinterpret_cast<const RECT*>(lparam);

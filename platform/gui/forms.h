@@ -37,6 +37,12 @@ struct ComponentRow {
   void (Form::*on_key_press)(Component* sender, wchar_t& key) = nullptr;
 };
 
+// What a form does when the system announces that its settings changed.
+// The application installs its own (it reads the regional settings again);
+// until then, nothing.
+using SettingsChangeHandler = void (*)();
+void SetSettingsChangeHandler(SettingsChangeHandler handler);
+
 template <class Form>
 struct FormLayout {
   std::wstring_view caption;
