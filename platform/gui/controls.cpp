@@ -176,21 +176,45 @@ HFONT Control::Font() const {
   return reinterpret_cast<HFONT>(SendMessageW(handle_, WM_GETFONT, 0, 0));
 }
 
-void Control::Create(const Design& design, HWND form, int id) {
+void Control::Create(const Design& design, UINT dpi, HFONT parent_font,
+                     HWND form, int id) {
   design_ = design;
-  const HWND parent = design.parent ? design.parent->Handle() : form;
+  dpi_ = dpi;
+  if (design.font) {
+    own_font_ = CreateScaledFont(*design.font, dpi, design.caption);
+  }
+  const HFONT font = own_font_ ? own_font_.get() : parent_font;
+  const Bounds96& bounds = design.bounds_96;
+  const POINT origin{ScaleFrom96(bounds.left, dpi),
+                     ScaleFrom96(bounds.top, dpi)};
+  const SIZE size = SizeFor(dpi, font, design.caption);
+  CreateHandle(design.caption, design.parent ? design.parent->Handle() : form,
+               id,
+               {origin.x, origin.y, origin.x + size.cx, origin.y + size.cy});
+  SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+}
+
+void Control::CreateHandle(std::wstring_view caption, HWND parent, int id,
+                           const RECT& place) {
   base_procedure_ = RegisterWindowClass(window_class_, &WindowProcedure);
   const DWORD style = window_class_.style | (parent ? WS_CHILD : 0);
   const auto menu_or_id =
       parent ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)) : nullptr;
   creating = this;
-  const HWND window =
-      CreateWindowExW(window_class_.ex_style, window_class_.name,
-                      std::wstring(design.caption).c_str(), style, 0, 0, 0, 0,
-                      parent, menu_or_id, GetModuleHandleW(nullptr), nullptr);
+  const HWND window = CreateWindowExW(
+      window_class_.ex_style, window_class_.name, std::wstring(caption).c_str(),
+      style, place.left, place.top, place.right - place.left,
+      place.bottom - place.top, parent, menu_or_id, GetModuleHandleW(nullptr),
+      nullptr);
   creating = nullptr;
   if (!window) RaiseLastOSError("CreateWindowExW");
   HandleCreated();
+}
+
+SIZE Control::SizeFor(UINT dpi, HFONT /*font*/,
+                      std::wstring_view /*text*/) const {
+  return {ScaleFrom96(design_.bounds_96.width, dpi),
+          ScaleFrom96(design_.bounds_96.height, dpi)};
 }
 
 void Control::ApplyOwnFont() {
@@ -211,10 +235,10 @@ void Control::ApplyLayout(UINT dpi, HFONT parent_font) {
                  FALSE);
   }
   const Bounds96& bounds = design_.bounds_96;
+  const SIZE size = SizeFor(dpi, Font(), Text());
   SetWindowPos(handle_, nullptr, ScaleFrom96(bounds.left, dpi),
-               ScaleFrom96(bounds.top, dpi), ScaleFrom96(bounds.width, dpi),
-               ScaleFrom96(bounds.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
-  AdjustBounds();
+               ScaleFrom96(bounds.top, dpi), size.cx, size.cy,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT Control::DefaultHandler(UINT message, WPARAM wparam, LPARAM lparam) {

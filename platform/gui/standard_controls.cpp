@@ -74,18 +74,25 @@ TLabel::TLabel()
     : Control({L"TLabel", L"Static",
                WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0}) {}
 
+SIZE TLabel::SizeFor(UINT /*dpi*/, HFONT font, std::wstring_view text) const {
+  // The screen's DC measures as the label's own would, and is there before
+  // the label is.
+  const std::wstring line(text);
+  const HDC dc = GetDC(nullptr);
+  const HGDIOBJ previous = SelectObject(dc, font);
+  RECT extent{};
+  DrawTextW(dc, line.c_str(), static_cast<int>(line.size()), &extent,
+            DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  SelectObject(dc, previous);
+  ReleaseDC(nullptr, dc);
+  return {extent.right, extent.bottom};
+}
+
 void TLabel::TextChanged() { AdjustBounds(); }
 
 void TLabel::AdjustBounds() {
-  const std::wstring text = Text();
-  const HDC dc = GetDC(Handle());
-  const HGDIOBJ previous = SelectObject(dc, Font());
-  RECT extent{};
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &extent,
-            DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-  SelectObject(dc, previous);
-  ReleaseDC(Handle(), dc);
-  SetWindowPos(Handle(), nullptr, 0, 0, extent.right, extent.bottom,
+  const SIZE size = SizeFor(Dpi(), Font(), Text());
+  SetWindowPos(Handle(), nullptr, 0, 0, size.cx, size.cy,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
