@@ -2,15 +2,19 @@
 // shows its window, and its peak memory. scripts/bench-startup runs it under
 // Wine with Torvanel.exe and the plain-C floor (startup_floor.c).
 //
-//   startup_measure [--pairs N] [--warm-up N] PROGRAM FLOOR
+//   startup_measure [--pairs N] [--warm-up N] [--verbose] PROGRAM FLOOR
 //
-// Time to a visible window: from just before CreateProcess to the moment the
-// system makes the program's top-level window visible (its
-// EVENT_OBJECT_SHOW, which a WinEvent hook out of context hears as the
-// window goes on the screen). Both programs paint the same system controls
-// after that, so the figure is the work before the window can be seen.
-// Drawn: from the same start to the moment the program first waits for input
-// after showing its window (WaitForInputIdle), its first paint done.
+// Time to a visible window ("to shown"): from just before CreateProcess to
+// the moment the system makes the program's top-level window visible (its
+// EVENT_OBJECT_SHOW, which a WinEvent hook out of context hears as the window
+// goes on the screen). "To drawn": from the same start to the moment the
+// program first waits for input after showing its window
+// (WaitForInputIdle), its first paint done. "First window to shown": from the
+// first window the program makes (its EVENT_OBJECT_CREATE) to the same
+// moment; it leaves out the start of the process, which is the same work for
+// both programs but moves by tens of milliseconds from one start to the
+// next, and keeps the work on the window itself, where the programs differ.
+// --verbose prints each pair's times as it goes.
 //
 // The two programs run alternately, in pairs (program first, then floor
 // first in the next pair), so that a machine slowing down or speeding up
@@ -49,29 +53,34 @@ double NowMs() {
 // The program being started, and what the hook saw of it.
 struct Watch {
   DWORD process_id = 0;
+  double first_window_at = 0;
   HWND window = nullptr;
   double shown_at = 0;
 };
 Watch watch;
 
-void CALLBACK OnShow(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child,
-                     DWORD, DWORD) {
+void CALLBACK OnWindowEvent(HWINEVENTHOOK, DWORD event, HWND window,
+                            LONG object, LONG child, DWORD, DWORD) {
+  const double now = NowMs();
   if (watch.window || !window || object != OBJID_WINDOW ||
       child != CHILDID_SELF) {
     return;
   }
   DWORD process_id = 0;
   GetWindowThreadProcessId(window, &process_id);
-  if (process_id != watch.process_id ||
-      GetAncestor(window, GA_PARENT) != GetDesktopWindow()) {
-    return;
+  if (process_id != watch.process_id) return;
+  if (event == EVENT_OBJECT_CREATE && !watch.first_window_at) {
+    watch.first_window_at = now;
+  } else if (event == EVENT_OBJECT_SHOW &&
+             GetAncestor(window, GA_PARENT) == GetDesktopWindow()) {
+    watch.shown_at = now;
+    watch.window = window;
   }
-  watch.shown_at = NowMs();
-  watch.window = window;
 }
 
 struct Start {
   double shown_ms = 0;
+  double window_ms = 0;
   double drawn_ms = 0;
   SIZE_T peak_working_set = 0;
   SIZE_T peak_private = 0;
@@ -120,6 +129,7 @@ Start StartOnce(const std::wstring& program, DWORD settle_ms) {
   }
   Start start;
   start.shown_ms = watch.shown_at - started;
+  start.window_ms = watch.shown_at - watch.first_window_at;
   WaitForInputIdle(process.hProcess, 10'000);
   start.drawn_ms = NowMs() - started;
 
@@ -223,9 +233,9 @@ int wmain(int argc, wchar_t** argv) {
     Fail(L"usage: startup_measure [--pairs N] [--warm-up N] PROGRAM FLOOR");
   }
 
-  const HWINEVENTHOOK hook =
-      SetWinEventHook(EVENT_OBJECT_SHOW, EVENT_OBJECT_SHOW, nullptr, OnShow, 0,
-                      0, WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+  const HWINEVENTHOOK hook = SetWinEventHook(
+      EVENT_OBJECT_CREATE, EVENT_OBJECT_SHOW, nullptr, OnWindowEvent, 0, 0,
+      WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
   if (!hook) Fail(L"no WinEvent hook");
 
   std::vector<Start> program, floor;
@@ -242,8 +252,9 @@ int wmain(int argc, wchar_t** argv) {
       a = StartOnce(programs[0], settle_ms);
     }
     if (verbose) {
-      std::fwprintf(stderr, L"%3d  %8.1f %8.1f  %8.1f %8.1f\n", pair,
-                    a.shown_ms, b.shown_ms, a.drawn_ms, b.drawn_ms);
+      std::fwprintf(stderr, L"%3d  %8.1f %8.1f  %8.1f %8.1f  %8.1f %8.1f\n",
+                    pair, a.shown_ms, b.shown_ms, a.drawn_ms, b.drawn_ms,
+                    a.window_ms, b.window_ms);
     }
     if (pair < 0) continue;
     program.push_back(a);
@@ -257,8 +268,9 @@ int wmain(int argc, wchar_t** argv) {
       pairs, warm_up);
   std::wprintf(L"%-26ls %9ls %9ls %9ls\n", L"", FileName(programs[0]).c_str(),
                FileName(programs[1]).c_str(), L"program - floor");
-  PrintTime(L"shown (ms)", program, floor, &Start::shown_ms);
-  PrintTime(L"drawn (ms)", program, floor, &Start::drawn_ms);
+  PrintTime(L"to shown (ms)", program, floor, &Start::shown_ms);
+  PrintTime(L"to drawn (ms)", program, floor, &Start::drawn_ms);
+  PrintTime(L"first window to shown (ms)", program, floor, &Start::window_ms);
   PrintMemory(L"peak working set (KiB)", program, floor,
               &Start::peak_working_set);
   PrintMemory(L"peak private bytes (KiB)", program, floor,

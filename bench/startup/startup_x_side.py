@@ -14,6 +14,12 @@ programs, and the pairwise difference cancels it. Peak memory is the
 process's VmHWM (/proc/PID/status), read after a moment to settle; the
 program is then ended with SIGTERM.
 
+"Window made to mapped" runs from the X server's creation of that window,
+which Wine asks for while the program creates it, to its mapping: the
+work on the window itself, where the programs differ, without the start of
+the process, the same work for both that moves by tens of milliseconds
+from one start to the next.
+
 The two programs run alternately, in pairs, as in startup_measure; the
 median of the differences within pairs is the result.
 """
@@ -29,6 +35,7 @@ import sys
 import time
 
 SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
+CREATE_NOTIFY = 16
 MAP_NOTIFY = 19
 XA_CARDINAL = 6
 SETTLE_SECONDS = 0.3
@@ -36,7 +43,8 @@ TIMEOUT_SECONDS = 20
 
 
 class XEvent(ctypes.Structure):
-    # XMapEvent's fields at the start of Xlib's 24-long event union.
+    # XMapEvent's fields at the start of Xlib's 24-long event union; an
+    # XCreateWindowEvent has its window at the same place.
     _fields_ = [("type", ctypes.c_int),
                 ("serial", ctypes.c_ulong),
                 ("send_event", ctypes.c_int),
@@ -97,15 +105,19 @@ class Screen:
         return pid
 
     def wait_for_map(self, pid, process, deadline):
-        """The host's time when a window of `pid` was mapped, or None."""
+        """The host's times when a window of `pid` was made and mapped, or
+        None."""
         event = XEvent()
+        created = {}
         while time.monotonic() < deadline:
             while self.x.XPending(self.display):
                 self.x.XNextEvent(self.display, ctypes.byref(event))
-                if event.type == MAP_NOTIFY:
-                    now = time.monotonic()
-                    if self.window_pid(event.window) == pid:
-                        return now
+                now = time.monotonic()
+                if event.type == CREATE_NOTIFY:
+                    created[event.window] = now
+                elif (event.type == MAP_NOTIFY
+                      and self.window_pid(event.window) == pid):
+                    return created.get(event.window, now), now
             if process.poll() is not None:
                 return None
             select.select([self.fd], [], [], 0.05)
@@ -126,9 +138,9 @@ def start_once(screen, runner, program):
                                stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
     try:
-        shown = screen.wait_for_map(process.pid, process,
+        times = screen.wait_for_map(process.pid, process,
                                     started + TIMEOUT_SECONDS)
-        if shown is None:
+        if times is None:
             sys.exit(f"startup_x_side: no window of {program} was mapped")
         time.sleep(SETTLE_SECONDS)
         memory = peak_memory_kib(process.pid)
@@ -139,7 +151,17 @@ def start_once(screen, runner, program):
         except subprocess.TimeoutExpired:
             process.kill()
             process.wait()
-    return (shown - started) * 1000, memory
+    made, shown = times
+    return (shown - started) * 1000, (shown - made) * 1000, memory
+
+
+def print_time(name, figures):
+    differences = [a - b for a, b in zip(*figures)]
+    quartiles = statistics.quantiles(differences, n=4, method="inclusive")
+    print(f"{name:26} {statistics.median(figures[0]):9.1f} "
+          f"{statistics.median(figures[1]):9.1f} "
+          f"{statistics.median(differences):+9.1f}   "
+          f"[{quartiles[0]:+.1f}, {quartiles[2]:+.1f}]")
 
 
 def main():
@@ -151,7 +173,7 @@ def main():
     parser.add_argument("floor")
     options = parser.parse_args()
     screen = Screen()
-    times, memory = ([], []), ([], [])
+    times, window, memory = ([], []), ([], []), ([], [])
     for pair in range(-options.warm_up, options.pairs):
         # Who goes first alternates.
         order = (0, 1) if pair % 2 == 0 else (1, 0)
@@ -164,18 +186,15 @@ def main():
             continue
         for which in (0, 1):
             times[which].append(results[which][0])
-            memory[which].append(results[which][1])
+            window[which].append(results[which][1])
+            memory[which].append(results[which][2])
 
-    differences = [a - b for a, b in zip(*times)]
-    quartiles = statistics.quantiles(differences, n=4, method="inclusive")
     names = [os.path.basename(options.program), os.path.basename(options.floor)]
     print(f"{options.pairs} pairs, each after {options.warm_up} warm-up pairs; "
           "medians, and the middle half of the differences (X side)")
     print(f"{'':26} {names[0]:>9} {names[1]:>9} program - floor")
-    print(f"{'mapped (ms)':26} {statistics.median(times[0]):9.1f} "
-          f"{statistics.median(times[1]):9.1f} "
-          f"{statistics.median(differences):+9.1f}   "
-          f"[{quartiles[0]:+.1f}, {quartiles[2]:+.1f}]")
+    print_time("to mapped (ms)", times)
+    print_time("window made to mapped (ms)", window)
     program_kib, floor_kib = (statistics.median(m) for m in memory)
     print(f"{'peak resident (VmHWM, KiB)':26} {program_kib:9.0f} "
           f"{floor_kib:9.0f} {100 * (program_kib - floor_kib) / floor_kib:+8.2f} %")
