@@ -131,8 +131,8 @@ UniqueFont CreateScaledFont(const FontDesign96& design, UINT dpi,
                             std::wstring_view text) {
   const int height = ScaleFrom96(design.height_96, dpi);
   UniqueFont font = CreateFontNamed(design.name, height);
-  const auto counterpart = std::ranges::find(kScalableCounterparts, design.name,
-                                             &ScalableCounterpart::bitmap);
+  const auto counterpart = std::ranges::find(
+      kScalableCounterparts, design.name, &ScalableCounterpart::bitmap);
   if (counterpart == std::end(kScalableCounterparts) ||
       (HeightDrawn(font.get(), height) == std::abs(height) &&
        HasEveryGlyph(font.get(), text))) {

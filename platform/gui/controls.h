@@ -130,7 +130,7 @@ class Control : public Component {
 
   virtual LRESULT WndProc(UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT DefaultHandler(UINT message, WPARAM wparam, LPARAM lparam);
-  // The dpi of the last layout.
+  // The dpi it was made at, or last laid out at.
   UINT Dpi() const { return dpi_; }
 
   // The size the control takes at `dpi` when it shows `text` in `font`: its

@@ -30,7 +30,7 @@ struct ComponentRow {
   std::wstring_view caption;
   int tab_order = kNoTabStop;
   // For a label: the field it names. Screen readers name a field after the
-  // label just above it in z-order, so the label is stacked there.
+  // label just above it in z-order, so the label is made right before it.
   TEdit Form::*focus_control = nullptr;
   const FontDesign96* font = nullptr;  // nullptr: the parent's font
   void (Form::*on_click)(Component* sender) = nullptr;
