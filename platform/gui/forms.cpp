@@ -117,6 +117,11 @@ void TForm::CreateWindows(std::wstring_view caption, SIZE client_size_96,
                              id);
     components_.push_back(control->control);
   }
+  // Had the form gone on to a monitor of yet another dpi meanwhile, the
+  // layout follows it there.
+  if (const UINT form_dpi = WindowDpi(Handle()); form_dpi != dpi) {
+    ScaleLayout(form_dpi);
+  }
 }
 
 SIZE TForm::FrameSize(UINT dpi) const {
