@@ -50,8 +50,10 @@ void TApplication::Initialize() {
   CatchFloatFaults();
   ReadRegionalSettings();
   title_ = TitleFromExecutablePath(ExecutablePath());
-  // The layers below report through the application.
+  // The layers below report through the application, and leave the settings
+  // to it.
   SetFailureHandler(ReportFailure);
+  SetSettingsChangeHandler(ReadRegionalSettings);
   SetMessageBoxOwner({nullptr, title_});
   // Makes the common controls of the manifest's version the ones that the
   // forms' controls are built on.

@@ -1,6 +1,7 @@
 // The application object: start-up, the message loop and the general error
-// report. It stands on top of the Win32 half and installs its error report
-// and its message boxes' owner into the layers below.
+// report. It stands on top of the Win32 half and installs its error report,
+// its message boxes' owner and its answer to a change of the system's
+// settings into the layers below.
 #pragma once
 
 #include <exception>
@@ -17,7 +18,8 @@ class TApplication {
  public:
   // Puts the x87 unit into the program's numeric environment (and starts
   // catching the x87 faults of other code on this thread, float_faults.h),
-  // reads the regional settings, takes the title from the executable's file
+  // reads the regional settings (and again whenever the system announces a
+  // change of its settings), takes the title from the executable's file
   // name, and initialises COM on this thread for the forms' live regions.
   void Initialize();
 

@@ -28,6 +28,13 @@ FailureHandler failure_handler = nullptr;
                        std::to_string(GetLastError()) + ")");
 }
 
+// The program's icon, "MAINICON", at the size of the system metrics given.
+HICON LoadIconOfSize(HINSTANCE instance, int width_metric, int height_metric) {
+  return static_cast<HICON>(LoadImageW(
+      instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(width_metric),
+      GetSystemMetrics(height_metric), LR_DEFAULTCOLOR));
+}
+
 // Registers a window class once, and returns the procedure of the class it
 // is built on.
 WNDPROC RegisterWindowClass(const WindowClass& window_class,
@@ -51,7 +58,11 @@ WNDPROC RegisterWindowClass(const WindowClass& window_class,
     description.style = CS_DBLCLKS;
     description.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     description.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    description.hIcon = LoadIconW(instance, L"MAINICON");
+    // Both sizes the system shows, each from its own image: a missing small
+    // icon the system would make from the large one while the window is
+    // created, at a cost the window's start can feel.
+    description.hIcon = LoadIconOfSize(instance, SM_CXICON, SM_CYICON);
+    description.hIconSm = LoadIconOfSize(instance, SM_CXSMICON, SM_CYSMICON);
   }
   description.hInstance = instance;
   description.lpszClassName = window_class.name;
@@ -98,10 +109,7 @@ int HeightDrawn(HFONT font, int height) {
                     : metrics.tmHeight;
 }
 
-}  // namespace
-
-void SetFailureHandler(FailureHandler handler) { failure_handler = handler; }
-
+// Whether `font` has a glyph of its own for every character of `text`.
 bool HasEveryGlyph(HFONT font, std::wstring_view text) {
   if (text.empty()) return true;
   const HDC dc = GetDC(nullptr);
@@ -114,6 +122,10 @@ bool HasEveryGlyph(HFONT font, std::wstring_view text) {
   ReleaseDC(nullptr, dc);
   return indexed && std::ranges::find(glyphs, WORD{0xFFFF}) == glyphs.end();
 }
+
+}  // namespace
+
+void SetFailureHandler(FailureHandler handler) { failure_handler = handler; }
 
 UniqueFont CreateScaledFont(const FontDesign96& design, UINT dpi,
                             std::wstring_view text) {
@@ -167,24 +179,48 @@ HFONT Control::Font() const {
   return reinterpret_cast<HFONT>(SendMessageW(handle_, WM_GETFONT, 0, 0));
 }
 
-void Control::Create(const Design& design, HWND form, int id) {
+void Control::Create(const Design& design, UINT dpi, HFONT parent_font,
+                     HWND form, int id) {
   design_ = design;
-  const HWND parent = design.parent ? design.parent->Handle() : form;
+  dpi_ = dpi;
+  if (design.font) {
+    own_font_ = CreateScaledFont(*design.font, dpi, design.caption);
+  }
+  const HFONT font = own_font_ ? own_font_.get() : parent_font;
+  const Bounds96& bounds = design.bounds_96;
+  const POINT origin{ScaleFrom96(bounds.left, dpi),
+                     ScaleFrom96(bounds.top, dpi)};
+  const SIZE size = SizeFor(dpi, font, design.caption);
+  CreateHandle(design.caption, design.parent ? design.parent->Handle() : form,
+               id,
+               {origin.x, origin.y, origin.x + size.cx, origin.y + size.cy});
+  SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+}
+
+void Control::CreateHandle(std::wstring_view caption, HWND parent, int id,
+                           const RECT& place) {
   base_procedure_ = RegisterWindowClass(window_class_, &WindowProcedure);
   const DWORD style = window_class_.style | (parent ? WS_CHILD : 0);
   const auto menu_or_id =
       parent ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)) : nullptr;
   creating = this;
-  const HWND window =
-      CreateWindowExW(window_class_.ex_style, window_class_.name,
-                      std::wstring(design.caption).c_str(), style, 0, 0, 0, 0,
-                      parent, menu_or_id, GetModuleHandleW(nullptr), nullptr);
+  const HWND window = CreateWindowExW(
+      window_class_.ex_style, window_class_.name, std::wstring(caption).c_str(),
+      style, place.left, place.top, place.right - place.left,
+      place.bottom - place.top, parent, menu_or_id, GetModuleHandleW(nullptr),
+      nullptr);
   creating = nullptr;
   if (!window) RaiseLastOSError("CreateWindowExW");
   HandleCreated();
-  if (design.live_setting != LiveSetting::kOff) {
-    MarkLiveRegion(window, design.live_setting);
+  if (design_.live_setting != LiveSetting::kOff) {
+    MarkLiveRegion(window, design_.live_setting);
   }
+}
+
+SIZE Control::SizeFor(UINT dpi, HFONT /*font*/,
+                      std::wstring_view /*text*/) const {
+  return {ScaleFrom96(design_.bounds_96.width, dpi),
+          ScaleFrom96(design_.bounds_96.height, dpi)};
 }
 
 void Control::ApplyOwnFont() {
@@ -205,10 +241,10 @@ void Control::ApplyLayout(UINT dpi, HFONT parent_font) {
                  FALSE);
   }
   const Bounds96& bounds = design_.bounds_96;
+  const SIZE size = SizeFor(dpi, Font(), Text());
   SetWindowPos(handle_, nullptr, ScaleFrom96(bounds.left, dpi),
-               ScaleFrom96(bounds.top, dpi), ScaleFrom96(bounds.width, dpi),
-               ScaleFrom96(bounds.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
-  AdjustBounds();
+               ScaleFrom96(bounds.top, dpi), size.cx, size.cy,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT Control::DefaultHandler(UINT message, WPARAM wparam, LPARAM lparam) {

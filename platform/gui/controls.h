@@ -72,9 +72,6 @@ using UniqueFont = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
 UniqueFont CreateScaledFont(const FontDesign96& design, UINT dpi,
                             std::wstring_view text);
 
-// Whether `font` has a glyph of its own for every character of `text`.
-bool HasEveryGlyph(HFONT font, std::wstring_view text);
-
 // A component's window class: `name` on top of the system class `base`
 // (nullptr for a class of our own), with the styles its windows start with.
 struct WindowClass {
@@ -118,27 +115,36 @@ class Control : public Component {
   const Design& design() const { return design_; }
 
   // Creates the window as `design` says, as child `id` of the parent's (of
-  // `form` for a control without a parent; a form has none of either).
-  void Create(const Design& design, HWND form = nullptr, int id = 0);
-  // Places the control and sets its font for `dpi`; `parent_font` is the
+  // `form` for a control without a parent), once and in its final state for
+  // `dpi`: in its place, at its size, with its font. `parent_font` is the
   // font it takes when it has none of its own. A font of its own is chosen
   // for its text, and again whenever a new text needs a glyph it lacks.
+  void Create(const Design& design, UINT dpi, HFONT parent_font, HWND form,
+              int id);
+  // Places the control and sets its font again, for a new `dpi`.
   void ApplyLayout(UINT dpi, HFONT parent_font);
   HFONT Font() const;
 
  protected:
   explicit Control(const WindowClass& window_class);
 
+  // Makes the window, with `caption`, at `place`: in the client area of
+  // `parent` as its child `id`, or on the screen where there is no parent.
+  void CreateHandle(std::wstring_view caption, HWND parent, int id,
+                    const RECT& place);
+
   virtual LRESULT WndProc(UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT DefaultHandler(UINT message, WPARAM wparam, LPARAM lparam);
-  // The dpi of the last layout.
+  // The dpi it was made at, or last laid out at.
   UINT Dpi() const { return dpi_; }
 
-  // Hooks for the kinds of control: the window exists; it has been laid out
-  // again; its text changed; it tells of an event of its own (WM_COMMAND's
-  // notification).
+  // The size the control takes at `dpi` when it shows `text` in `font`: its
+  // designed size, scaled, unless its kind sizes itself to its text.
+  virtual SIZE SizeFor(UINT dpi, HFONT font, std::wstring_view text) const;
+
+  // Hooks for the kinds of control: the window exists; its text changed; it
+  // tells of an event of its own (WM_COMMAND's notification).
   virtual void HandleCreated() {}
-  virtual void AdjustBounds() {}
   virtual void TextChanged() {}
   virtual void Command(WORD /*notification*/) {}
 

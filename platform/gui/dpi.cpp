@@ -17,16 +17,20 @@ using AdjustWindowRectExForDpiFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL,
 
 }  // namespace
 
+UINT SystemDpi() {
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? static_cast<UINT>(dpi) : kDesignDpi;
+}
+
 UINT WindowDpi(HWND window) {
   static const auto get_dpi_for_window =
       User32Function<GetDpiForWindowFunction>("GetDpiForWindow");
   if (get_dpi_for_window) {
     if (const UINT dpi = get_dpi_for_window(window)) return dpi;
   }
-  const HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return dpi > 0 ? static_cast<UINT>(dpi) : kDesignDpi;
+  return SystemDpi();
 }
 
 SIZE WindowSizeForClient(SIZE client, DWORD style, DWORD ex_style, UINT dpi) {

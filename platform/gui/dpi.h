@@ -13,6 +13,9 @@ inline int ScaleFrom96(int length_96, UINT dpi) {
   return MulDiv(length_96, static_cast<int>(dpi), kDesignDpi);
 }
 
+// The system's dpi: that of the primary monitor when the user signed in.
+UINT SystemDpi();
+
 // The dpi of the monitor a window is on, or the system's where Windows
 // predates per-monitor scaling.
 UINT WindowDpi(HWND window);

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/gui/dpi.h"
-#include "platform/gui/regional_settings.h"
 
 namespace gui {
 namespace {
@@ -13,62 +12,128 @@ namespace {
 // for Enter and Escape: no control of ours answers to them.
 constexpr int kFirstControlId = 100;
 
+constexpr DWORD kFormStyle =
+    WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kFormExStyle = 0;
+
+SettingsChangeHandler settings_change_handler = nullptr;
+
+// The controls in the order they are made: each parent before its children,
+// and among siblings as z-order wants them, since a new child window goes to
+// the bottom of its siblings'. The dialog manager moves the focus through
+// siblings in z-order (and into frames, which are control parents), so the
+// tab stops come in tab order. Screen readers name a field after the static
+// control just above it in z-order, so each label comes right before the
+// field it names. What neither takes the focus nor names a field comes
+// first, where it changes nothing for either.
+std::vector<const DesignedControl*> InCreationOrder(
+    const std::vector<DesignedControl>& controls) {
+  std::vector<const DesignedControl*> ordered;
+  std::vector<const Control*> parents{nullptr};
+  for (std::size_t next = 0; next < parents.size(); ++next) {
+    std::vector<const DesignedControl*> stops, others;
+    for (const DesignedControl& control : controls) {
+      if (control.design.parent != parents[next]) continue;
+      parents.push_back(control.control);
+      (control.design.tab_order == kNoTabStop ? others : stops)
+          .push_back(&control);
+    }
+    std::stable_sort(stops.begin(), stops.end(), [](auto a, auto b) {
+      return a->design.tab_order < b->design.tab_order;
+    });
+    const auto names = [](const DesignedControl* label,
+                          const DesignedControl* stop) {
+      return label->design.focus_control == stop->control;
+    };
+    for (const DesignedControl* other : others) {
+      if (std::ranges::none_of(stops,
+                               [&](auto s) { return names(other, s); })) {
+        ordered.push_back(other);
+      }
+    }
+    for (const DesignedControl* stop : stops) {
+      for (const DesignedControl* label : others) {
+        if (names(label, stop)) ordered.push_back(label);
+      }
+      ordered.push_back(stop);
+    }
+  }
+  return ordered;
+}
+
+// Where a frame of `size` stands centred on the desktop.
+POINT CentredOnDesktop(SIZE size) {
+  return {GetSystemMetrics(SM_XVIRTUALSCREEN) +
+              (GetSystemMetrics(SM_CXVIRTUALSCREEN) - size.cx) / 2,
+          GetSystemMetrics(SM_YVIRTUALSCREEN) +
+              (GetSystemMetrics(SM_CYVIRTUALSCREEN) - size.cy) / 2};
+}
+
 }  // namespace
 
-TForm::TForm(const wchar_t* class_name)
-    : Control({class_name, nullptr,
-               WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, 0}) {
+void SetSettingsChangeHandler(SettingsChangeHandler handler) {
+  settings_change_handler = handler;
 }
+
+TForm::TForm(const wchar_t* class_name)
+    : Control({class_name, nullptr, kFormStyle, kFormExStyle}) {}
 
 void TForm::Show() {
   ShowWindow(Handle(), SW_SHOWNORMAL);
   UpdateWindow(Handle());
 }
 
-void TForm::CreateFormWindow(std::wstring_view caption, SIZE client_size_96,
-                             const FontDesign96& font) {
+void TForm::CreateWindows(std::wstring_view caption, SIZE client_size_96,
+                          const FontDesign96& font,
+                          const std::vector<DesignedControl>& controls) {
   client_size_96_ = client_size_96;
   font_design_ = font;
-  Design design;
-  design.caption = caption;
-  Create(design);
-}
-
-void TForm::AddComponent(Control& control, const Design& design) {
-  const int id = kFirstControlId + static_cast<int>(components_.size());
-  control.Create(design, Handle(), id);
-  components_.push_back(&control);
-}
-
-void TForm::FinishLayout() {
-  StackComponents();
-  ScaleLayout(WindowDpi(Handle()));
-  CenterOnDesktop();
-}
-
-// The dialog manager moves the focus through siblings in z-order (and into
-// frames, which are control parents), so the tab stops are stacked in tab
-// order. Screen readers name a field after the static control just above it
-// in z-order, so each label goes right above the field it names. Labels take
-// no focus: where they sit changes nothing for Tab.
-void TForm::StackComponents() {
-  std::vector<Control*> stops;
-  for (Control* control : components_) {
-    if (control->design().tab_order != kNoTabStop) stops.push_back(control);
+  // The system's dpi is a guess at the dpi of the monitor the centred form
+  // will be on; the form, once made, knows. Where the guess was wrong, the
+  // form is made right while it is still empty.
+  UINT dpi = SystemDpi();
+  CreateHandle(caption, nullptr, 0, CentredFrame(dpi));
+  if (const UINT form_dpi = WindowDpi(Handle()); form_dpi != dpi) {
+    dpi = form_dpi;
+    const RECT frame = CentredFrame(dpi);
+    SetWindowPos(Handle(), nullptr, frame.left, frame.top,
+                 frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  std::stable_sort(stops.begin(), stops.end(), [](auto a, auto b) {
-    return a->design().tab_order < b->design().tab_order;
-  });
-  const auto to_bottom = [](const Control* control) {
-    SetWindowPos(control->Handle(), HWND_BOTTOM, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  };
-  for (const Control* stop : stops) {
-    for (const Control* label : components_) {
-      if (label->design().focus_control == stop) to_bottom(label);
-    }
-    to_bottom(stop);
+  // The form's font draws the texts of every control without a font of its
+  // own: its face must have them all.
+  std::wstring texts;
+  for (const DesignedControl& control : controls) {
+    if (!control.design.font) texts += control.design.caption;
   }
+  font_ = CreateScaledFont(font, dpi, texts);
+  for (const DesignedControl* control : InCreationOrder(controls)) {
+    const Control* parent = control->design.parent;
+    // IDs in the layout's order, whatever the order of making.
+    const int id =
+        kFirstControlId + static_cast<int>(control - controls.data());
+    control->control->Create(control->design, dpi,
+                             parent ? parent->Font() : font_.get(), Handle(),
+                             id);
+    components_.push_back(control->control);
+  }
+  // Had the form gone on to a monitor of yet another dpi meanwhile, the
+  // layout follows it there.
+  if (const UINT form_dpi = WindowDpi(Handle()); form_dpi != dpi) {
+    ScaleLayout(form_dpi);
+  }
+}
+
+SIZE TForm::FrameSize(UINT dpi) const {
+  const SIZE client{ScaleFrom96(client_size_96_.cx, dpi),
+                    ScaleFrom96(client_size_96_.cy, dpi)};
+  return WindowSizeForClient(client, kFormStyle, kFormExStyle, dpi);
+}
+
+RECT TForm::CentredFrame(UINT dpi) const {
+  const SIZE size = FrameSize(dpi);
+  const POINT origin = CentredOnDesktop(size);
+  return {origin.x, origin.y, origin.x + size.cx, origin.y + size.cy};
 }
 
 void TForm::ScaleLayout(UINT dpi) {
@@ -86,27 +151,9 @@ void TForm::ScaleLayout(UINT dpi) {
     const Control* parent = control->design().parent;
     control->ApplyLayout(dpi, parent ? parent->Font() : font_.get());
   }
-  const auto style = static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE));
-  const auto ex_style =
-      static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_EXSTYLE));
-  const SIZE client{ScaleFrom96(client_size_96_.cx, dpi),
-                    ScaleFrom96(client_size_96_.cy, dpi)};
-  const SIZE size = WindowSizeForClient(client, style, ex_style, dpi);
+  const SIZE size = FrameSize(dpi);
   SetWindowPos(Handle(), nullptr, 0, 0, size.cx, size.cy,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void TForm::CenterOnDesktop() {
-  RECT frame;
-  GetWindowRect(Handle(), &frame);
-  const int left =
-      GetSystemMetrics(SM_XVIRTUALSCREEN) +
-      (GetSystemMetrics(SM_CXVIRTUALSCREEN) - (frame.right - frame.left)) / 2;
-  const int top =
-      GetSystemMetrics(SM_YVIRTUALSCREEN) +
-      (GetSystemMetrics(SM_CYVIRTUALSCREEN) - (frame.bottom - frame.top)) / 2;
-  SetWindowPos(Handle(), nullptr, left, top, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT TForm::WndProc(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -135,9 +182,9 @@ LRESULT TForm::WndProc(UINT message, WPARAM wparam, LPARAM lparam) {
     // Nor may anyone make a lasting default, which Enter in a field would
     // then press.
     case DM_SETDEFID: return FALSE;
-    // The regional settings may have changed: the decimal separator follows
-    // at once.
-    case WM_SETTINGCHANGE: ReadRegionalSettings(); break;
+    case WM_SETTINGCHANGE:
+      if (settings_change_handler) settings_change_handler();
+      break;
     case WM_DPICHANGED: {
       ScaleLayout(LOWORD(wparam));
       const RECT& suggested = *reinterpret_cast<const RECT*>(lparam);

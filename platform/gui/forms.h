@@ -30,7 +30,7 @@ struct ComponentRow {
   std::wstring_view caption;
   int tab_order = kNoTabStop;
   // For a label: the field it names. Screen readers name a field after the
-  // label just above it in z-order, so the label is stacked there.
+  // label just above it in z-order, so the label is made right before it.
   TEdit Form::*focus_control = nullptr;
   const FontDesign96* font = nullptr;  // nullptr: the parent's font
   // A live region announces every text the program gives it to screen
@@ -39,6 +39,18 @@ struct ComponentRow {
   void (Form::*on_click)(Component* sender) = nullptr;
   void (Form::*on_key_press)(Component* sender, wchar_t& key) = nullptr;
 };
+
+// A component of a layout, and what it is made from.
+struct DesignedControl {
+  Control* control;
+  Control::Design design;
+};
+
+// What a form does when the system announces that its settings changed.
+// The application installs its own (it reads the regional settings again);
+// until then, nothing.
+using SettingsChangeHandler = void (*)();
+void SetSettingsChangeHandler(SettingsChangeHandler handler);
 
 template <class Form>
 struct FormLayout {
@@ -50,9 +62,9 @@ struct FormLayout {
 
 // A top-level window with a fixed frame, a system menu, a close and a
 // minimise button (no maximise), in the button-face colour, centred on the
-// desktop when it is first laid out. Keyboard focus moves in tab order; it
-// starts on the first control in that order, and comes back to the control
-// that had it whenever the form is activated again. No control is a default
+// desktop when it is made. Keyboard focus moves in tab order; it starts on
+// the first control in that order, and comes back to the control that had
+// it whenever the form is activated again. No control is a default
 // or cancel button: Enter presses a button only while it has the focus, and
 // Enter and Escape elsewhere press nothing.
 class TForm : public Control {
@@ -63,8 +75,9 @@ class TForm : public Control {
   // `class_name` names the form's window class, as the form's own class.
   explicit TForm(const wchar_t* class_name);
 
-  // Creates the form's window and its components' from `layout`, row by
-  // row, binding their events to this form's handlers.
+  // Creates the form's window and its components' from `layout`, binding
+  // their events to this form's handlers. Each window is made once, in its
+  // final state for the dpi of the monitor the form is on.
   template <class Form>
   void LoadLayout(const FormLayout<Form>& layout);
 
@@ -77,14 +90,14 @@ class TForm : public Control {
   // form that is.
   void MakeMainForm() { is_main_form_ = true; }
 
-  void CreateFormWindow(std::wstring_view caption, SIZE client_size_96,
-                        const FontDesign96& font);
-  void AddComponent(Control& control, const Design& design);
-  // Stacks, scales and centres what the layout made.
-  void FinishLayout();
-  void StackComponents();
+  void CreateWindows(std::wstring_view caption, SIZE client_size_96,
+                     const FontDesign96& font,
+                     const std::vector<DesignedControl>& controls);
+  // The form's frame at `dpi`: its size, and its place centred on the
+  // desktop.
+  SIZE FrameSize(UINT dpi) const;
+  RECT CentredFrame(UINT dpi) const;
   void ScaleLayout(UINT dpi);
-  void CenterOnDesktop();
 
   std::vector<Control*> components_;
   SIZE client_size_96_{};
@@ -97,7 +110,7 @@ class TForm : public Control {
 template <class Form>
 void TForm::LoadLayout(const FormLayout<Form>& layout) {
   Form& form = static_cast<Form&>(*this);
-  CreateFormWindow(layout.caption, layout.client_size_96, layout.font);
+  std::vector<DesignedControl> controls;
   for (const ComponentRow<Form>& row : layout.components) {
     Control& control = std::visit(
         [&form](auto field) -> Control& { return form.*field; }, row.control);
@@ -112,18 +125,18 @@ void TForm::LoadLayout(const FormLayout<Form>& layout) {
         (form.*handler)(sender, key);
       };
     }
-    AddComponent(
-        control,
-        {.parent = row.parent ? &(form.*row.parent) : nullptr,
-         .bounds_96 = row.bounds_96,
-         .caption = row.caption,
-         .font = row.font ? std::optional(*row.font) : std::nullopt,
-         .tab_order = row.tab_order,
-         .focus_control =
-             row.focus_control ? &(form.*row.focus_control) : nullptr,
-         .live_setting = row.live_setting});
+    controls.push_back(
+        {&control,
+         {.parent = row.parent ? &(form.*row.parent) : nullptr,
+          .bounds_96 = row.bounds_96,
+          .caption = row.caption,
+          .font = row.font ? std::optional(*row.font) : std::nullopt,
+          .tab_order = row.tab_order,
+          .focus_control =
+              row.focus_control ? &(form.*row.focus_control) : nullptr,
+          .live_setting = row.live_setting}});
   }
-  FinishLayout();
+  CreateWindows(layout.caption, layout.client_size_96, layout.font, controls);
 }
 
 }  // namespace gui

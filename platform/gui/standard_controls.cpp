@@ -5,6 +5,15 @@
 #include "platform/gui/dpi.h"
 
 namespace gui {
+namespace {
+
+// Where a frame's caption sits, as designed at 96 dpi: this far in from the
+// frame's left edge, with the edge giving way this far on either side of it
+// for glyphs that reach past their advance widths.
+constexpr int kCaptionLeft_96 = 8;
+constexpr int kCaptionMargin_96 = 2;
+
+}  // namespace
 
 TGroupBox::TGroupBox()
     : Control({L"TGroupBox", L"Button",
@@ -47,12 +56,11 @@ void TGroupBox::Paint(HDC dc) {
   if (!caption.empty()) {
     const int length = static_cast<int>(caption.size());
     const UINT format = DT_SINGLELINE | DT_NOPREFIX;
-    RECT text{ScaleFrom96(8, Dpi()), 0, 0, 0};
+    RECT text{ScaleFrom96(kCaptionLeft_96, Dpi()), 0, 0, 0};
     DrawTextW(dc, caption.c_str(), length, &text, format | DT_CALCRECT);
-    // The edge gives way to the caption, with room for glyphs that reach
-    // past their advance widths.
+    // The edge gives way to the caption.
     RECT gap = text;
-    InflateRect(&gap, ScaleFrom96(2, Dpi()), 0);
+    InflateRect(&gap, ScaleFrom96(kCaptionMargin_96, Dpi()), 0);
     FillRect(dc, &gap, GetSysColorBrush(COLOR_BTNFACE));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(IsWindowEnabled(Handle()) ? COLOR_WINDOWTEXT
@@ -66,18 +74,25 @@ TLabel::TLabel()
     : Control({L"TLabel", L"Static",
                WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0}) {}
 
+SIZE TLabel::SizeFor(UINT /*dpi*/, HFONT font, std::wstring_view text) const {
+  // The screen's DC measures as the label's own would, and is there before
+  // the label is.
+  const std::wstring line(text);
+  const HDC dc = GetDC(nullptr);
+  const HGDIOBJ previous = SelectObject(dc, font);
+  RECT extent{};
+  DrawTextW(dc, line.c_str(), static_cast<int>(line.size()), &extent,
+            DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  SelectObject(dc, previous);
+  ReleaseDC(nullptr, dc);
+  return {extent.right, extent.bottom};
+}
+
 void TLabel::TextChanged() { AdjustBounds(); }
 
 void TLabel::AdjustBounds() {
-  const std::wstring text = Text();
-  const HDC dc = GetDC(Handle());
-  const HGDIOBJ previous = SelectObject(dc, Font());
-  RECT extent{};
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &extent,
-            DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-  SelectObject(dc, previous);
-  ReleaseDC(Handle(), dc);
-  SetWindowPos(Handle(), nullptr, 0, 0, extent.right, extent.bottom,
+  const SIZE size = SizeFor(Dpi(), Font(), Text());
+  SetWindowPos(Handle(), nullptr, 0, 0, size.cx, size.cy,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -21,17 +21,20 @@ class TGroupBox : public Control {
 };
 
 // One line of text that never wraps; text beyond its parent's edge is cut
-// off. It sizes itself to its caption in its font, from the first layout on
-// and again whenever the caption, the font or the dpi changes: the designed
-// size fits the caption only in the font it was designed with. It grows to
-// the right of its left edge.
+// off. It is as large as its caption in its font, from its creation on and
+// again whenever the caption, the font or the dpi changes: the designed size
+// fits the caption only in the font it was designed with. It grows to the
+// right of its left edge.
 class TLabel : public Control {
  public:
   TLabel();
 
  protected:
-  void AdjustBounds() override;
+  SIZE SizeFor(UINT dpi, HFONT font, std::wstring_view text) const override;
   void TextChanged() override;
+
+ private:
+  void AdjustBounds();
 };
 
 // A single-line entry field with no length limit.

@@ -1,0 +1,236 @@
+// A form made from its layout: each window once and in its final state, in
+// the order that z-order and Tab need; and a frame's caption where the
+// design puts it, at each dpi.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/gui/dpi.h"
+#include "platform/gui/forms.h"
+
+namespace {
+
+// A small form whose layout lists its components out of order on purpose:
+// the button before the frame, the second field before the first, each field
+// before the label that names it.
+class TTestForm : public gui::TForm {
+ public:
+  TTestForm();
+
+  gui::TButton Button;
+  gui::TGroupBox Frame;
+  gui::TEdit Second;
+  gui::TLabel SecondLabel;
+  gui::TEdit First;
+  gui::TLabel FirstLabel;
+  gui::TLabel Note;
+};
+
+using F = TTestForm;
+constexpr gui::FontDesign96 kNoteFont{.name = L"MS Sans Serif",
+                                      .height_96 = -19};
+
+// clang-format off
+const gui::ComponentRow<TTestForm> kComponents[] = {
+  {.control = &F::Button,      .bounds_96 = {8, 100, 75, 25}, .caption = L"Go", .tab_order = 1},
+  {.control = &F::Frame,       .bounds_96 = {8, 8, 150, 80},  .caption = L"Frame", .tab_order = 0},
+  {.control = &F::Second,      .parent = &F::Frame, .bounds_96 = {40, 48, 100, 21}, .caption = L"2", .tab_order = 1},
+  {.control = &F::SecondLabel, .parent = &F::Frame, .bounds_96 = {8, 52, 20, 13},  .caption = L"Two", .focus_control = &F::Second},
+  {.control = &F::First,       .parent = &F::Frame, .bounds_96 = {40, 20, 100, 21}, .caption = L"1", .tab_order = 0},
+  {.control = &F::FirstLabel,  .parent = &F::Frame, .bounds_96 = {8, 24, 20, 13},  .caption = L"One", .focus_control = &F::First},
+  {.control = &F::Note,        .bounds_96 = {96, 100, 50, 24}, .caption = L"Note", .font = &kNoteFont},
+};
+// clang-format on
+
+const gui::FormLayout<TTestForm> kLayout{
+    .caption = L"Test form",
+    .client_size_96 = {170, 130},
+    .font = {.name = L"MS Sans Serif", .height_96 = -11},
+    .components = kComponents,
+};
+
+TTestForm::TTestForm() : TForm(L"TTestForm") { LoadLayout(kLayout); }
+
+std::vector<HWND> ChildrenFromTop(HWND parent) {
+  std::vector<HWND> children;
+  for (HWND child = GetWindow(parent, GW_CHILD); child;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    children.push_back(child);
+  }
+  return children;
+}
+
+// Screen readers name a field after the static control just above it, and
+// Tab walks siblings from the top: so each label lies right above its field,
+// the tab stops in tab order, and what is neither above them all.
+TEST(Form, ZOrderPutsEachLabelAboveItsFieldAndTheStopsInTabOrder) {
+  TTestForm form;
+  const struct {
+    const char* parent_name;
+    HWND parent;
+    std::vector<HWND> from_top;
+  } cases[] = {
+      {"the form",
+       form.Handle(),
+       {form.Note.Handle(), form.Frame.Handle(), form.Button.Handle()}},
+      {"the frame",
+       form.Frame.Handle(),
+       {form.FirstLabel.Handle(), form.First.Handle(),
+        form.SecondLabel.Handle(), form.Second.Handle()}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ChildrenFromTop(c.parent), c.from_top) << c.parent_name;
+  }
+
+  const HWND tab_order[] = {form.First.Handle(), form.Second.Handle(),
+                            form.Button.Handle(), form.First.Handle()};
+  EXPECT_EQ(GetNextDlgTabItem(form.Handle(), nullptr, FALSE), tab_order[0]);
+  for (std::size_t i = 0; i + 1 < std::size(tab_order); ++i) {
+    EXPECT_EQ(GetNextDlgTabItem(form.Handle(), tab_order[i], FALSE),
+              tab_order[i + 1])
+        << "after stop " << i;
+  }
+}
+
+// What a window was sent, as a WH_CALLWNDPROC hook sees it.
+struct Sent {
+  HWND window;
+  UINT message;
+  UINT position_flags;  // of WM_WINDOWPOSCHANGED
+};
+std::vector<Sent>* recording = nullptr;
+
+LRESULT CALLBACK RecordSent(int code, WPARAM wparam, LPARAM lparam) {
+  const auto& sent = *reinterpret_cast<const CWPSTRUCT*>(lparam);
+  if (code == HC_ACTION && recording) {
+    recording->push_back(
+        {sent.hwnd, sent.message,
+         sent.message == WM_WINDOWPOSCHANGED
+             ? reinterpret_cast<const WINDOWPOS*>(sent.lParam)->flags
+             : 0});
+  }
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+// Everything the form's windows are sent while it is made.
+std::vector<Sent> SentWhileMaking(std::optional<TTestForm>& form) {
+  std::vector<Sent> sent;
+  recording = &sent;
+  const HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, RecordSent, nullptr,
+                                       GetCurrentThreadId());
+  EXPECT_NE(hook, nullptr);
+  form.emplace();
+  UnhookWindowsHookEx(hook);
+  recording = nullptr;
+  return sent;
+}
+
+// Each window is made where it stays, at its size, with its caption, and
+// is given its font once: nothing is moved, resized, restacked or
+// re-captioned after it was made. (The layout pass is for later changes.)
+TEST(Form, EveryWindowIsMadeOnceInItsFinalState) {
+  std::optional<TTestForm> form;
+  const std::vector<Sent> sent = SentWhileMaking(form);
+  const struct {
+    const char* name;
+    const gui::Control* control;
+  } windows[] = {
+      {"form", &*form},
+      {"Button", &form->Button},
+      {"Frame", &form->Frame},
+      {"Second", &form->Second},
+      {"SecondLabel", &form->SecondLabel},
+      {"First", &form->First},
+      {"FirstLabel", &form->FirstLabel},
+      {"Note", &form->Note},
+  };
+  constexpr UINT kUnchanged = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER;
+  for (const auto& window : windows) {
+    SCOPED_TRACE(window.name);
+    int fonts_given = 0;
+    for (const Sent& message : sent) {
+      if (message.window != window.control->Handle()) continue;
+      if (message.message == WM_WINDOWPOSCHANGED) {
+        EXPECT_EQ(message.position_flags & kUnchanged, kUnchanged)
+            << "moved, resized or restacked: flags " << std::hex
+            << message.position_flags;
+      }
+      EXPECT_NE(message.message, static_cast<UINT>(WM_SETTEXT));
+      if (message.message == WM_SETFONT) ++fonts_given;
+    }
+    EXPECT_LE(fonts_given, 1) << "fonts given";
+  }
+}
+
+// The width of `text` on one line in `font`.
+int TextWidth(HFONT font, const std::wstring& text) {
+  const HDC dc = GetDC(nullptr);
+  const HGDIOBJ previous = SelectObject(dc, font);
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()),
+                        &extent);
+  SelectObject(dc, previous);
+  ReleaseDC(nullptr, dc);
+  return extent.cx;
+}
+
+// A frame's top edge gives way to its caption: the caption stands 8 design
+// pixels in from the frame's left edge, and the edge stops 2 design pixels
+// short of it on either side.
+TEST(Form, FrameCaptionStandsWhereDesignedAtEachDpi) {
+  const struct {
+    UINT dpi;
+    int caption_left;
+    int margin;
+  } cases[] = {
+      // clang-format off
+      // dpi  caption at  margin
+      {96,    8,          2},
+      {144,   12,         3},
+      {192,   16,         4},
+      // clang-format on
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dpi << " dpi");
+    TTestForm form;
+    if (c.dpi != gui::WindowDpi(form.Handle())) {
+      RECT place{0, 0, 600, 500};
+      SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(c.dpi, c.dpi),
+                   reinterpret_cast<LPARAM>(&place));
+    }
+    SetWindowPos(form.Handle(), HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_SHOWWINDOW);
+    RedrawWindow(form.Handle(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+
+    const HWND frame = form.Frame.Handle();
+    RECT client;
+    GetClientRect(frame, &client);
+    const COLORREF edge = GetSysColor(COLOR_BTNSHADOW);
+    const HDC dc = GetDC(frame);
+    // The top edge: the first row where the frame's edge runs from its left.
+    int row = 0;
+    while (row < client.bottom / 2 && GetPixel(dc, 1, row) != edge) ++row;
+    // The gap: from where the edge stops to where it goes on again.
+    int gap_left = 1;
+    while (gap_left < client.right && GetPixel(dc, gap_left, row) == edge) {
+      ++gap_left;
+    }
+    int gap_right = client.right - 2;
+    while (gap_right > gap_left && GetPixel(dc, gap_right - 1, row) == edge) {
+      --gap_right;
+    }
+    ReleaseDC(frame, dc);
+
+    const int width = TextWidth(form.Frame.Font(), form.Frame.Text());
+    EXPECT_EQ(gap_left, c.caption_left - c.margin);
+    EXPECT_EQ(gap_right, c.caption_left + width + c.margin);
+  }
+}
+
+}  // namespace
