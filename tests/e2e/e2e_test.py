@@ -29,19 +29,10 @@ from torvanel_driver import (
     ZERO_DIVIDE, descendants, ink, name_controls, pixels, poll, red_share,
     scale, screenshot)
 
-# The programs under test, from the command line, and the driver's session
-# over all the tests.
-PROGRAMS = None
-SESSION = None
-
-
-def setUpModule():
-    global SESSION
-    SESSION = driver.Session(*PROGRAMS)
-
-
-def tearDownModule():
-    SESSION.close()
+# The driver's session over all the tests, for the programs named on the
+# command line.
+SESSION = driver.ModuleSession()
+setUpModule, tearDownModule = SESSION.open, SESSION.close
 
 
 def start(test, exe=None):
@@ -608,5 +599,5 @@ class ClosingTest(unittest.TestCase):
 if __name__ == "__main__":
     if len(sys.argv) < 4:
         sys.exit(__doc__)
-    PROGRAMS = sys.argv[1:4]
+    SESSION.programs = sys.argv[1:4]
     unittest.main(argv=[sys.argv[0], *sys.argv[4:]], verbosity=2)

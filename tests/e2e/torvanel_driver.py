@@ -648,6 +648,31 @@ class Session:
             yield
 
 
+class ModuleSession:
+    """A test module's one Session, opened before its first test and closed
+    after its last:
+
+        SESSION = driver.ModuleSession()
+        setUpModule, tearDownModule = SESSION.open, SESSION.close
+        ...
+        SESSION.programs = (exe, probe_exe, runner)  # in main, from argv
+
+    Between the two it stands for the Session itself."""
+
+    def __init__(self):
+        self.programs = None
+        self.session = None
+
+    def open(self):
+        self.session = Session(*self.programs)
+
+    def close(self):
+        self.session.close()
+
+    def __getattr__(self, name):
+        return getattr(self.session, name)
+
+
 # ---------------------------------------------------------------------------
 # As a program: the window's picture
 

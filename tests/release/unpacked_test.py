@@ -20,18 +20,10 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 "..", "e2e"))
 import torvanel_driver as driver  # noqa: E402
 
-# The programs from the command line, and the driver's session.
-PROGRAMS = None
-SESSION = None
-
-
-def setUpModule():
-    global SESSION
-    SESSION = driver.Session(*PROGRAMS)
-
-
-def tearDownModule():
-    SESSION.close()
+# The driver's session over all the tests, for the programs named on the
+# command line.
+SESSION = driver.ModuleSession()
+setUpModule, tearDownModule = SESSION.open, SESSION.close
 
 
 class UnpackedTest(unittest.TestCase):
@@ -62,5 +54,5 @@ if __name__ == "__main__":
         sys.exit(__doc__)
     ZIP = sys.argv[1]
     # No Torvanel.exe of the build: the one in the zip is started.
-    PROGRAMS = (None, *sys.argv[2:4])
+    SESSION.programs = (None, *sys.argv[2:4])
     unittest.main(argv=[sys.argv[0], *sys.argv[4:]], verbosity=2)
