@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <commctrl.h>
-#include <objbase.h>
 
 #include "platform/gui/float_faults.h"
 #include "platform/gui/message_boxes.h"
@@ -59,13 +58,6 @@ void TApplication::Initialize() {
   // forms' controls are built on.
   const INITCOMMONCONTROLSEX classes{sizeof classes, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&classes);
-  // Live regions are marked through a COM service (live_regions.h): the
-  // thread of the forms is a single-threaded apartment, as a thread with
-  // windows should be, until the program ends, so that the marks last as
-  // long as the windows do. Should other code have made the thread another
-  // kind of apartment first, the service is made in that one, or not at
-  // all, which only leaves the labels unmarked.
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
 }
 
 void TApplication::AddForm(std::unique_ptr<TForm> form) {

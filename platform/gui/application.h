@@ -19,8 +19,8 @@ class TApplication {
   // Puts the x87 unit into the program's numeric environment (and starts
   // catching the x87 faults of other code on this thread, float_faults.h),
   // reads the regional settings (and again whenever the system announces a
-  // change of its settings), takes the title from the executable's file
-  // name, and initialises COM on this thread for the forms' live regions.
+  // change of its settings) and takes the title from the executable's file
+  // name.
   void Initialize();
 
   // Creates a form; the first one created is the main form. A failure to

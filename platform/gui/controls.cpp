@@ -171,6 +171,13 @@ void Control::SetText(std::wstring_view text) {
   if (own_font_ && !HasEveryGlyph(own_font_.get(), text)) ApplyOwnFont();
   TextChanged();
   if (design_.live_setting != LiveSetting::kOff) {
+    // Marked when it first speaks, not when it is made: the annotation
+    // service would cost the window's start a COM apartment and a megabyte,
+    // and nothing listens for the mark before the region changes.
+    if (!live_region_marked_) {
+      MarkLiveRegion(handle_, design_.live_setting);
+      live_region_marked_ = true;
+    }
     AnnounceLiveRegionChange(handle_);
   }
 }
@@ -212,9 +219,6 @@ void Control::CreateHandle(std::wstring_view caption, HWND parent, int id,
   creating = nullptr;
   if (!window) RaiseLastOSError("CreateWindowExW");
   HandleCreated();
-  if (design_.live_setting != LiveSetting::kOff) {
-    MarkLiveRegion(window, design_.live_setting);
-  }
 }
 
 SIZE Control::SizeFor(UINT dpi, HFONT /*font*/,
@@ -280,7 +284,7 @@ LRESULT Control::WndProc(UINT message, WPARAM wparam, LPARAM lparam) {
       }
       break;
     case WM_NCDESTROY: {
-      if (design_.live_setting != LiveSetting::kOff) UnmarkLiveRegion(handle_);
+      if (live_region_marked_) UnmarkLiveRegion(handle_);
       const LRESULT result = DefaultHandler(message, wparam, lparam);
       SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
       handle_ = nullptr;

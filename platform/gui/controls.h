@@ -161,6 +161,7 @@ class Control : public Component {
   Design design_;
   UINT dpi_ = 0;
   UniqueFont own_font_;
+  bool live_region_marked_ = false;
 };
 
 }  // namespace gui

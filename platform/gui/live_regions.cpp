@@ -18,15 +18,58 @@ constexpr MSAAPROPID kLiveSettingProperty{
     0x4950,
     {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
 
+// The annotation service is a COM object: the first time a window of this
+// thread asks for it, the thread becomes a single-threaded apartment, as a
+// thread with windows should be, and stays one until the program ends, so
+// that the marks last as long as the windows do. Should other code have made
+// the thread another kind of apartment first, the service is made in that
+// one, or not at all, which only leaves the window unmarked.
+//
+// ole32's functions are looked up then, not imported: an import would load
+// the COM run time into every start of the program, for a service that is
+// wanted only once a result appears. ole32 is one of the system's known DLLs,
+// so no copy beside the program can stand in for it.
+struct Com {
+  decltype(&CoInitializeEx) initialize = nullptr;
+  decltype(&CoCreateInstance) create_instance = nullptr;
+};
+
+template <class Function>
+Function Ole32Function(HMODULE ole32, const char* name) {
+  return reinterpret_cast<Function>(
+      reinterpret_cast<void*>(GetProcAddress(ole32, name)));
+}
+
+const Com& ComOnThisThread() {
+  static const Com com = [] {
+    Com found;
+    if (const HMODULE ole32 = LoadLibraryW(L"ole32.dll")) {
+      found.initialize =
+          Ole32Function<decltype(found.initialize)>(ole32, "CoInitializeEx");
+      found.create_instance = Ole32Function<decltype(found.create_instance)>(
+          ole32, "CoCreateInstance");
+    }
+    return found;
+  }();
+  static thread_local const bool joined =
+      com.initialize &&
+      SUCCEEDED(com.initialize(
+          nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+  static_cast<void>(joined);
+  return com;
+}
+
 // The annotation service, created for each use and released after it as
 // Microsoft's own example does: the annotations stay with the window, not
 // with the object that made them.
 class AnnotationService {
  public:
   AnnotationService() {
-    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr,
-                                CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                                reinterpret_cast<void**>(&services_)))) {
+    const Com& com = ComOnThisThread();
+    if (!com.create_instance ||
+        FAILED(com.create_instance(CLSID_AccPropServices, nullptr,
+                                   CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                                   reinterpret_cast<void**>(&services_)))) {
       services_ = nullptr;
     }
   }

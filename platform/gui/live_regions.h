@@ -13,10 +13,12 @@ enum class LiveSetting : LONG { kOff = 0, kPolite = 1 };
 
 // Marks `window` as a live region for UI Automation (its LiveSetting
 // property), through the system's annotation service, and takes the mark
-// off again before the window goes. COM must be initialised on the calling
-// thread. Neither ever fails the caller: where there is no service (COM
-// not initialised, oleacc missing) or it does not know the property
-// (Windows 7), the window is left as it was and the program goes on.
+// off again before the window goes. The first mark makes the calling thread
+// a single-threaded COM apartment, unless it is one of some kind already.
+// Neither ever fails the caller: where there is no service (oleacc missing,
+// the thread in an apartment where it cannot be made) or it does not know
+// the property (Windows 7), the window is left as it was and the program
+// goes on.
 void MarkLiveRegion(HWND window, LiveSetting setting) noexcept;
 void UnmarkLiveRegion(HWND window) noexcept;
 

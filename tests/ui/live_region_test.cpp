@@ -157,6 +157,9 @@ class RecordingService final : public IAccPropServices, public IClassFactory {
 class ServiceStandIn {
  public:
   explicit ServiceStandIn(RecordingService& service) {
+    // The apartment the program joins when a live region first speaks; the
+    // registration needs it now.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     EXPECT_EQ(CoRegisterClassObject(
                   CLSID_AccPropServices, static_cast<IClassFactory*>(&service),
                   CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie_),
@@ -188,7 +191,10 @@ std::vector<Annotation> MarksOfLiveRegions(ui::TMainForm& form,
   return marks;
 }
 
-TEST(LiveRegion, TheDesignsLiveRegionsAlonePoliteWhileTheyLive) {
+// Marked when they first speak, not when they are made: the service costs
+// the window's start a COM apartment and a megabyte. Marked once, however
+// often they speak; unmarked when they go.
+TEST(LiveRegion, TheDesignsLiveRegionsPoliteFromTheirFirstWordTillTheyGo) {
   RecordingService service;
   const ServiceStandIn stand_in(service);
   std::optional<ui::TMainForm> form(std::in_place);
@@ -196,14 +202,15 @@ TEST(LiveRegion, TheDesignsLiveRegionsAlonePoliteWhileTheyLive) {
   const std::vector<Annotation> cleared =
       MarksOfLiveRegions(*form, std::nullopt);
   ASSERT_FALSE(set.empty()) << "no live region in the design file";
+  EXPECT_EQ(service.annotations, std::vector<Annotation>{})
+      << "marked before it spoke";
 
-  EXPECT_EQ(service.annotations, set);
-
-  // Points come and go; the marks stay as they are.
   SetFields(*form, kTypicalFields);
-  SendMessageW(form->CalcButton.Handle(), BM_CLICK, 0, 0);
-  ASSERT_EQ(form->ResultLabel.Text(), kTypicalPoint);
-  EXPECT_EQ(service.annotations, set);
+  for (int point = 0; point < 2; ++point) {
+    SendMessageW(form->CalcButton.Handle(), BM_CLICK, 0, 0);
+    ASSERT_EQ(form->ResultLabel.Text(), kTypicalPoint);
+    EXPECT_EQ(service.annotations, set) << "after point " << point + 1;
+  }
 
   form.reset();
   std::vector<Annotation> set_then_cleared = set;
