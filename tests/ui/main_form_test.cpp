@@ -17,6 +17,7 @@
 #include "tests/platform/gui/message_box_watcher.h"
 #include "platform/gui/application.h"
 #include "platform/gui/dpi.h"
+#include "platform/gui/fonts.h"
 #include "platform/gui/regional_settings.h"
 #include "platform/rtl/numeric_environment.h"
 #include "tests/ui/form_design.h"
@@ -218,8 +219,8 @@ TEST_F(NewFormTest, LayoutFollowsTheDpi) {
 }
 
 // Once its caption changes, the result line takes the size of its text in
-// its own font, on one line: it grows to the right, past the form's edge if
-// need be, shrinks again, and follows its font to another dpi.
+// its own font, on one line: it grows to the right, up to the form's edge,
+// shrinks again, and follows its font to another dpi.
 TEST_F(NewFormTest, ResultLineSizesItselfToItsText) {
   const HWND label = form.ResultLabel.Handle();
   const design::Bounds& designed = design_["ResultLabel"].bounds_96;
@@ -244,7 +245,7 @@ TEST_F(NewFormTest, ResultLineSizesItselfToItsText) {
   const RECT short_line = expect_sized_to_text(96);
   form.ResultLabel.SetText(kLongest);
   const RECT long_line = expect_sized_to_text(96);
-  EXPECT_GT(long_line.right, client.right);
+  EXPECT_LE(long_line.right, client.right);
   form.ResultLabel.SetText(kShort);
   const RECT short_again = PlaceInParent(label);
   EXPECT_TRUE(EqualRect(&short_again, &short_line));
@@ -322,6 +323,49 @@ TEST_P(DrawnTextTest, EveryTextWholeInOneFontAtTheDesignSize) {
   SendMessageW(form.CalcButton.Handle(), BM_CLICK, 0, 0);
   ASSERT_EQ(form.ResultLabel.Text(), kTypicalPoint);
   ExpectEveryTextDrawnRight(dpi);
+}
+
+// A result too long for the form at the design's size is drawn in the
+// largest smaller size of the face that ends inside the form, as it is, on
+// one line; one that fits keeps the design's size.
+TEST_P(DrawnTextTest, ALongResultShrinksToTheLargestSizeThatFits) {
+  const int dpi = GetParam();
+  if (dpi != static_cast<int>(gui::WindowDpi(form.Handle()))) ReportDpi(dpi);
+  const int design_height =
+      Scaled(design_.FontOf(design_["ResultLabel"]).height_96, dpi);
+  const HWND label = form.ResultLabel.Handle();
+  RECT client;
+  GetClientRect(form.Handle(), &client);
+
+  form.ResultLabel.SetText(std::wstring(kTypicalPoint));
+  EXPECT_EQ(FontOf(label).lfHeight, design_height);
+  const RECT typical = PlaceInParent(label);
+
+  for (const wchar_t* longest :
+       {L"x: -8999999999999702016 z: -9000000000000297984",
+        L"x: -9223372036854775808 z: -9223372036854775808"}) {
+    SCOPED_TRACE(testing::Message() << "\"" << longest << "\" at " << dpi
+                                    << " dpi");
+    form.ResultLabel.SetText(longest);
+    EXPECT_EQ(form.ResultLabel.Text(), longest);
+    const RECT place = PlaceInParent(label);
+    EXPECT_LE(place.right, client.right) << "cut off by the form's edge";
+    EXPECT_EQ(place.right - place.left, TextExtent(form.ResultLabel).cx);
+    EXPECT_EQ(place.bottom - place.top, TextExtent(form.ResultLabel).cy);
+    LOGFONTW font = FontOf(label);
+    EXPECT_GT(font.lfHeight, design_height) << "not smaller";
+    // A pixel more would pass the edge.
+    --font.lfHeight;
+    const gui::UniqueFont larger(CreateFontIndirectW(&font));
+    EXPECT_GT(place.left + gui::TextExtent(larger.get(), longest).cx,
+              client.right)
+        << "not the largest size that fits";
+  }
+
+  form.ResultLabel.SetText(std::wstring(kTypicalPoint));
+  EXPECT_EQ(FontOf(label).lfHeight, design_height);
+  const RECT typical_again = PlaceInParent(label);
+  EXPECT_TRUE(EqualRect(&typical_again, &typical));
 }
 
 // The columns a text's ink spans in a row band of a DC: black text on the
@@ -650,11 +694,25 @@ TEST_F(MainFormTest, FollowsTheDecimalSeparatorWhenTheSettingsChange) {
   EXPECT_EQ(form.ResultLabel.Text(), L"x: 6 z: 6");
 }
 
+// A field's selection: its first and its end.
+std::pair<DWORD, DWORD> SelectionOf(const gui::Control& field) {
+  DWORD first = 0, end = 0;
+  SendMessageW(field.Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&first),
+               reinterpret_cast<LPARAM>(&end));
+  return {first, end};
+}
+
+// The focus starts on the first field with its text selected, so that what
+// is typed first replaces the "0"; coming back, it finds its field as it
+// left it, selection and all.
 TEST_F(NewFormTest, FocusStartsOnTheFirstFieldAndComesBackOnActivation) {
   form.Show();
   SetForegroundWindow(form.Handle());
   EXPECT_EQ(GetFocus(), form.EditX1.Handle());
+  EXPECT_EQ(SelectionOf(form.EditX1), (std::pair<DWORD, DWORD>{0, 1}));
+  form.EditF2.SetText(L"123");
   SetFocus(form.EditF2.Handle());
+  SendMessageW(form.EditF2.Handle(), EM_SETSEL, 1, 2);
 
   TMainForm other;
   other.Show();
@@ -662,6 +720,7 @@ TEST_F(NewFormTest, FocusStartsOnTheFirstFieldAndComesBackOnActivation) {
   EXPECT_EQ(GetFocus(), other.EditX1.Handle());
   SetForegroundWindow(form.Handle());
   EXPECT_EQ(GetFocus(), form.EditF2.Handle());
+  EXPECT_EQ(SelectionOf(form.EditF2), (std::pair<DWORD, DWORD>{1, 2}));
 }
 
 }  // namespace
