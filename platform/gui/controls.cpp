@@ -93,8 +93,10 @@ std::wstring Control::Text() const {
 }
 
 void Control::SetText(std::wstring_view text) {
+  // The font first: a static control paints its new text at once, in the
+  // font it then has, and keeps what it painted where its size leaves it.
+  if (own_font_) ApplyOwnFont(text);
   SetWindowTextW(handle_, std::wstring(text).c_str());
-  if (own_font_) ApplyOwnFont();
   TextChanged();
   if (design_.live_setting != LiveSetting::kOff) {
     // Marked when it first speaks, not when it is made: the annotation
@@ -160,11 +162,11 @@ UniqueFont Control::OwnFontFor(UINT dpi, std::wstring_view text,
                           client.right - ScaleFrom96(design_.bounds_96.left, dpi));
 }
 
-void Control::ApplyOwnFont() {
+void Control::ApplyOwnFont(std::wstring_view text) {
   // The old font stays alive until the control has taken the new one: a
   // control keeps drawing with the font it was last given.
   UniqueFont previous = std::move(own_font_);
-  own_font_ = OwnFontFor(dpi_, Text(), GetParent(handle_));
+  own_font_ = OwnFontFor(dpi_, text, GetParent(handle_));
   SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(own_font_.get()),
                FALSE);
 }
@@ -172,7 +174,7 @@ void Control::ApplyOwnFont() {
 void Control::ApplyLayout(UINT dpi, HFONT parent_font) {
   dpi_ = dpi;
   if (design_.font) {
-    ApplyOwnFont();
+    ApplyOwnFont(Text());
   } else {
     SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(parent_font),
                  FALSE);

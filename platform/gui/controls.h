@@ -136,8 +136,8 @@ class Control : public Component {
   HWND handle_ = nullptr;
   // The control's own font for `dpi` and `text`, in `parent`'s client area.
   UniqueFont OwnFontFor(UINT dpi, std::wstring_view text, HWND parent) const;
-  // Makes the control's own font for its dpi and text, and gives it.
-  void ApplyOwnFont();
+  // Makes the control's own font for its dpi and `text`, and gives it.
+  void ApplyOwnFont(std::wstring_view text);
 
   Design design_;
   UINT dpi_ = 0;
