@@ -155,11 +155,14 @@ SIZE Control::SizeFor(UINT dpi, HFONT /*font*/,
 
 UniqueFont Control::OwnFontFor(UINT dpi, std::wstring_view text,
                                HWND parent) const {
-  if (!design_.shrinks_to_fit) return CreateScaledFont(*design_.font, dpi, text);
+  if (!design_.shrinks_to_fit) {
+    return CreateScaledFont(*design_.font, dpi, text);
+  }
   RECT client;
   GetClientRect(parent, &client);
-  return CreateFittedFont(*design_.font, dpi, text,
-                          client.right - ScaleFrom96(design_.bounds_96.left, dpi));
+  return CreateFittedFont(
+      *design_.font, dpi, text,
+      client.right - ScaleFrom96(design_.bounds_96.left, dpi));
 }
 
 void Control::ApplyOwnFont(std::wstring_view text) {

@@ -64,8 +64,8 @@ bool HasEveryGlyph(HFONT font, std::wstring_view text) {
 
 // The scalable face of `name`: its counterpart where it is a bitmap face.
 std::wstring_view ScalableFace(std::wstring_view name) {
-  const auto counterpart = std::ranges::find(
-      kScalableCounterparts, name, &ScalableCounterpart::bitmap);
+  const auto counterpart = std::ranges::find(kScalableCounterparts, name,
+                                             &ScalableCounterpart::bitmap);
   return counterpart == std::end(kScalableCounterparts) ? name
                                                         : counterpart->scalable;
 }

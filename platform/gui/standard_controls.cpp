@@ -105,9 +105,9 @@ void TLabel::ShowCopyMenu(POINT where) {
     GetWindowRect(Handle(), &place);
     where = {place.left, place.top};
   }
-  const UINT chosen = TrackPopupMenu(
-      menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, where.x, where.y,
-      0, Handle(), nullptr);
+  const UINT chosen =
+      TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON,
+                     where.x, where.y, 0, Handle(), nullptr);
   DestroyMenu(menu);
   if (chosen == kCopy) CopyToClipboard(Handle(), Text());
 }

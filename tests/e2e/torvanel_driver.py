@@ -119,6 +119,7 @@ RESULT_FONT_HEIGHT = -DESIGN.font_of(DESIGN["ResultLabel"])[1]
 TAB_ORDER = tuple(DESIGN.tab_walk())
 
 TITLE = "Torvanel"
+COPY_ITEM = "Копировать"  # the result line's menu
 NOT_NUMBERS = "Введенные данные не являются числами!"
 ZERO_ANGLE = "Пожалуйста, вводите углы отличные от нуля!"
 EQUAL_SLOPES = "Прямые совпадают!"
@@ -507,6 +508,8 @@ class Torvanel:
         self.last_click = None
 
     def wait_menu(self):
+        # Another process cannot read a menu's items under Wine; the
+        # in-process test reads them.
         poll(lambda: self.probe("focus")["flags"],
              lambda flags: flags & GUI_INMENUMODE, "a menu to open")
 

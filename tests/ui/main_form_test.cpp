@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -14,12 +15,12 @@
 #include <utility>
 #include <vector>
 
-#include "tests/platform/gui/message_box_watcher.h"
 #include "platform/gui/application.h"
 #include "platform/gui/dpi.h"
 #include "platform/gui/fonts.h"
 #include "platform/gui/regional_settings.h"
 #include "platform/rtl/numeric_environment.h"
+#include "tests/platform/gui/message_box_watcher.h"
 #include "tests/ui/form_design.h"
 #include "tests/ui/form_fields.h"
 #include "ui/main.h"
@@ -306,7 +307,8 @@ class DrawnTextTest : public NewFormTest,
       RECT client;
       GetClientRect(ControlNamed(row.name).Handle(), &client);
       EXPECT_LE(drawn.extent.cx, client.right) << "text wider than its control";
-      EXPECT_LE(drawn.extent.cy, client.bottom) << "text taller than its control";
+      EXPECT_LE(drawn.extent.cy, client.bottom)
+          << "text taller than its control";
       EXPECT_EQ(drawn.without_glyph, L"") << "characters from another font";
     }
   }
@@ -344,8 +346,8 @@ TEST_P(DrawnTextTest, ALongResultShrinksToTheLargestSizeThatFits) {
   for (const wchar_t* longest :
        {L"x: -8999999999999702016 z: -9000000000000297984",
         L"x: -9223372036854775808 z: -9223372036854775808"}) {
-    SCOPED_TRACE(testing::Message() << "\"" << longest << "\" at " << dpi
-                                    << " dpi");
+    SCOPED_TRACE(testing::Message()
+                 << "\"" << longest << "\" at " << dpi << " dpi");
     form.ResultLabel.SetText(longest);
     EXPECT_EQ(form.ResultLabel.Text(), longest);
     const RECT place = PlaceInParent(label);
@@ -366,6 +368,87 @@ TEST_P(DrawnTextTest, ALongResultShrinksToTheLargestSizeThatFits) {
   EXPECT_EQ(FontOf(label).lfHeight, design_height);
   const RECT typical_again = PlaceInParent(label);
   EXPECT_TRUE(EqualRect(&typical_again, &typical));
+}
+
+// The clipboard's Unicode text; empty where it holds none.
+std::wstring ClipboardText() {
+  std::wstring text;
+  if (!OpenClipboard(nullptr)) return text;
+  if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* copied = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text = copied;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+// The items of the popup menu that `open` shows on this thread, read while
+// it is open; then Down and Enter choose the first. A menu runs its own
+// loop, which still hands this thread's timers their ticks.
+std::vector<std::wstring> ChooseFirstMenuItem(
+    const std::function<void()>& open) {
+  static std::vector<std::wstring> items;
+  static int ticks;
+  items.clear();
+  ticks = 0;
+  const UINT_PTR timer =
+      SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+        HWND menu = nullptr;
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND window, LPARAM found) -> BOOL {
+              if (!IsWindowVisible(window) || ClassName(window) != L"#32768") {
+                return TRUE;
+              }
+              *reinterpret_cast<HWND*>(found) = window;
+              return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&menu));
+        if (menu && items.empty()) {
+          const auto handle =
+              reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
+          for (int i = 0; i < GetMenuItemCount(handle); ++i) {
+            wchar_t text[64] = {};
+            GetMenuStringW(handle, static_cast<UINT>(i), text, 64,
+                           MF_BYPOSITION);
+            items.emplace_back(text);
+          }
+          PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+          PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+        } else if (menu && ++ticks > 40) {
+          EndMenu();  // the keys did not choose: the test fails, and goes on
+        }
+      });
+  open();
+  KillTimer(nullptr, timer);
+  return items;
+}
+
+// A right-click on the result line offers "Копировать" first, which puts
+// the line's whole text on the clipboard in place of what was there.
+TEST_F(NewFormTest, TheResultLinesMenuCopiesItsWholeText) {
+  const wchar_t* const kResult =
+      L"x: -8999999999999702016 z: -9000000000000297984";
+  form.Show();
+  form.ResultLabel.SetText(kResult);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  CloseClipboard();
+
+  const HWND label = form.ResultLabel.Handle();
+  RECT place;
+  GetWindowRect(label, &place);
+  const std::vector<std::wstring> items = ChooseFirstMenuItem([&] {
+    // What a right-click on the line ends in.
+    SendMessageW(label, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(label),
+                 MAKELPARAM(place.left + 2, place.top + 2));
+  });
+  ASSERT_FALSE(items.empty()) << "no menu";
+  EXPECT_EQ(items[0], L"Копировать");
+  EXPECT_EQ(ClipboardText(), kResult);
+  EXPECT_EQ(form.ResultLabel.Text(), kResult);
 }
 
 // The columns a text's ink spans in a row band of a DC: black text on the
@@ -425,8 +508,8 @@ TEST_P(DrawnTextTest, EveryCaptionOnTheScreenWhole) {
     }
     const gui::Control* control = &ControlNamed(row.name);
     const std::wstring text = control->Text();
-    SCOPED_TRACE(testing::Message() << "\"" << text << "\" at " << dpi
-                                    << " dpi");
+    SCOPED_TRACE(testing::Message()
+                 << "\"" << text << "\" at " << dpi << " dpi");
     const HWND window = control->Handle();
     RECT band;
     GetClientRect(window, &band);
@@ -579,7 +662,8 @@ TEST_F(MainFormTest, EveryFieldFiltersTypedCharacters) {
   const std::wstring typed = L"1.a+ E,\r\x1b\x16\x03\x18-9\u0411\uFF11\b";
   for (gui::TEdit* edit : Edits(form)) {
     edit->SetText(L"");
-    for (const wchar_t key : typed) SendMessageW(edit->Handle(), WM_CHAR, key, 0);
+    for (const wchar_t key : typed)
+      SendMessageW(edit->Handle(), WM_CHAR, key, 0);
     EXPECT_EQ(edit->Text(), L"1,-") << "typed into " << edit->Handle();
   }
 }
@@ -607,18 +691,31 @@ TEST_F(MainFormTest, EveryOutcomeButAPointShowsABoxAndChangesNothing) {
     const wchar_t* message;
     BoxIcon icon;
   } cases[] = {
-      // fields                                          message                                         icon
-      {{L"0", L"0", L"0",    L"0", L"0",     L"0"},      L"Пожалуйста, вводите углы отличные от нуля!",  BoxIcon::kNone},
-      {{L"",  L"0", L"0",    L"0", L"0",     L"0"},      L"Введенные данные не являются числами!",       BoxIcon::kNone},
-      {{L"1", L"2", L"45",   L"3", L"4",     L"45"},     L"Прямые совпадают!",                           BoxIcon::kNone},
-      {{L"0", L"0", L"45",   L"0", L"1e300", L"46"},     L"Invalid floating point operation.",           BoxIcon::kStop},
-      {{L"0", L"0", L"45",   L"0", L"1e308", L"45,001"}, L"Floating point overflow.",                    BoxIcon::kStop},
-      {{L"0", L"0", L"6e20", L"0", L"1",     L"45"},     L"Invalid floating point operation.",           BoxIcon::kStop},
+      // fields                                          message icon
+      {{L"0", L"0", L"0", L"0", L"0", L"0"},
+       L"Пожалуйста, вводите углы отличные от нуля!",
+       BoxIcon::kNone},
+      {{L"", L"0", L"0", L"0", L"0", L"0"},
+       L"Введенные данные не являются числами!",
+       BoxIcon::kNone},
+      {{L"1", L"2", L"45", L"3", L"4", L"45"},
+       L"Прямые совпадают!",
+       BoxIcon::kNone},
+      {{L"0", L"0", L"45", L"0", L"1e300", L"46"},
+       L"Invalid floating point operation.",
+       BoxIcon::kStop},
+      {{L"0", L"0", L"45", L"0", L"1e308", L"45,001"},
+       L"Floating point overflow.",
+       BoxIcon::kStop},
+      {{L"0", L"0", L"6e20", L"0", L"1", L"45"},
+       L"Invalid floating point operation.",
+       BoxIcon::kStop},
   };
   gui::regional_settings.decimal_separator = L',';
   for (const auto& c : cases) {
     for (const WPARAM key : {VK_RETURN, VK_ESCAPE}) {
-      SCOPED_TRACE(testing::Message() << "\"" << c.message << "\", key " << key);
+      SCOPED_TRACE(testing::Message()
+                   << "\"" << c.message << "\", key " << key);
       SetFields(form, {L"0", L"0", L"-45", L"10", L"0", L"45"});
       ClickCalculate();
       ASSERT_EQ(form.ResultLabel.Text(), L"x: 5 z: 5");
@@ -660,9 +757,10 @@ class StoredSeparator {
     }
   }
   static void Write(const wchar_t* separator) {
-    RegSetKeyValueW(HKEY_CURRENT_USER, gui::kInternationalKey,
-                    gui::kDecimalSeparatorValue, REG_SZ, separator,
-                    static_cast<DWORD>((wcslen(separator) + 1) * sizeof(wchar_t)));
+    RegSetKeyValueW(
+        HKEY_CURRENT_USER, gui::kInternationalKey, gui::kDecimalSeparatorValue,
+        REG_SZ, separator,
+        static_cast<DWORD>((wcslen(separator) + 1) * sizeof(wchar_t)));
   }
 
  private:
