@@ -1,6 +1,7 @@
 #include "ui/main.h"
 
 #include <string>
+#include <string_view>
 
 #include "calc/calculate.h"
 #include "calc/keystroke_filter.h"
@@ -18,8 +19,9 @@ namespace {
 using Layout = gui::FormLayout<TMainForm>;
 using F = TMainForm;
 
-constexpr gui::FontDesign96 kResultFont{.name = L"MS Sans Serif",
-                                        .height_96 = -19};
+constexpr std::wstring_view kFace = L"MS Sans Serif";
+constexpr gui::FontDesign96 kFormFont{.name = kFace, .height_96 = -11};
+constexpr gui::FontDesign96 kResultFont{.name = kFace, .height_96 = -19};
 
 // clang-format off
 const gui::ComponentRow<TMainForm> kComponents[] = {
@@ -38,14 +40,14 @@ const gui::ComponentRow<TMainForm> kComponents[] = {
   {.control = &F::EditZ2,      .parent = &F::GroupBox2, .bounds_96 = {32, 48, 121, 21}, .caption = L"0", .tab_order = 1, .on_key_press = &F::EditX1KeyPress},
   {.control = &F::EditF2,      .parent = &F::GroupBox2, .bounds_96 = {32, 72, 121, 21}, .caption = L"0", .tab_order = 2, .on_key_press = &F::EditX1KeyPress},
   {.control = &F::CalcButton,  .bounds_96 = {8,   120, 75,  25},  .caption = L"Посчитать", .tab_order = 2, .on_click = &F::CalcButtonClick},
-  {.control = &F::ResultLabel, .bounds_96 = {96,  120, 98,  24},  .caption = L"Результат:", .font = &kResultFont, .live_setting = gui::LiveSetting::kPolite},
+  {.control = &F::ResultLabel, .bounds_96 = {96,  120, 98,  24},  .caption = L"Результат:", .font = &kResultFont, .shrinks_to_fit = true, .live_setting = gui::LiveSetting::kPolite, .copy_item = L"Копировать"},
 };
 // clang-format on
 
 const Layout kLayout{
     .caption = kMainFormCaption,
     .client_size_96 = {362, 155},
-    .font = {.name = L"MS Sans Serif", .height_96 = -11},
+    .font = kFormFont,
     .components = kComponents,
 };
 

@@ -1,15 +1,11 @@
 #include "platform/gui/controls.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "platform/gui/dpi.h"
-#include "platform/rtl/exceptions.h"
+#include "platform/gui/os_errors.h"
 
 namespace gui {
 namespace {
@@ -22,11 +18,6 @@ namespace {
 thread_local Control* creating = nullptr;
 
 FailureHandler failure_handler = nullptr;
-
-[[noreturn]] void RaiseLastOSError(const char* what) {
-  throw rtl::Exception(std::string(what) + " failed (system error " +
-                       std::to_string(GetLastError()) + ")");
-}
 
 // The program's icon, "MAINICON", at the size of the system metrics given.
 HICON LoadIconOfSize(HINSTANCE instance, int width_metric, int height_metric) {
@@ -72,74 +63,9 @@ WNDPROC RegisterWindowClass(const WindowClass& window_class,
   return base_procedure;
 }
 
-// Bitmap faces, and the scalable face that Windows (from 2000 on) has for
-// each: the same design and widths at 8 points, outlines for every size, and
-// the Cyrillic and Western letters in one font.
-struct ScalableCounterpart {
-  std::wstring_view bitmap;
-  std::wstring_view scalable;
-};
-constexpr ScalableCounterpart kScalableCounterparts[] = {
-    {L"MS Sans Serif", L"Microsoft Sans Serif"},
-};
-
-UniqueFont CreateFontNamed(std::wstring_view name, int height) {
-  LOGFONTW font{};
-  font.lfHeight = height;
-  font.lfWeight = FW_NORMAL;
-  font.lfCharSet = DEFAULT_CHARSET;
-  font.lfOutPrecision = OUT_DEFAULT_PRECIS;
-  font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-  font.lfQuality = DEFAULT_QUALITY;
-  font.lfPitchAndFamily = DEFAULT_PITCH;
-  name.copy(font.lfFaceName, LF_FACESIZE - 1);
-  return UniqueFont(CreateFontIndirectW(&font));
-}
-
-// The height `font` is drawn at, measured as `height` asks for it: the
-// character height for a negative one, the cell for a positive one.
-int HeightDrawn(HFONT font, int height) {
-  const HDC dc = GetDC(nullptr);
-  const HGDIOBJ previous = SelectObject(dc, font);
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  SelectObject(dc, previous);
-  ReleaseDC(nullptr, dc);
-  return height < 0 ? metrics.tmHeight - metrics.tmInternalLeading
-                    : metrics.tmHeight;
-}
-
-// Whether `font` has a glyph of its own for every character of `text`.
-bool HasEveryGlyph(HFONT font, std::wstring_view text) {
-  if (text.empty()) return true;
-  const HDC dc = GetDC(nullptr);
-  const HGDIOBJ previous = SelectObject(dc, font);
-  std::vector<WORD> glyphs(text.size());
-  const bool indexed =
-      GetGlyphIndicesW(dc, text.data(), static_cast<int>(text.size()),
-                       glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS) != GDI_ERROR;
-  SelectObject(dc, previous);
-  ReleaseDC(nullptr, dc);
-  return indexed && std::ranges::find(glyphs, WORD{0xFFFF}) == glyphs.end();
-}
-
 }  // namespace
 
 void SetFailureHandler(FailureHandler handler) { failure_handler = handler; }
-
-UniqueFont CreateScaledFont(const FontDesign96& design, UINT dpi,
-                            std::wstring_view text) {
-  const int height = ScaleFrom96(design.height_96, dpi);
-  UniqueFont font = CreateFontNamed(design.name, height);
-  const auto counterpart = std::ranges::find(
-      kScalableCounterparts, design.name, &ScalableCounterpart::bitmap);
-  if (counterpart == std::end(kScalableCounterparts) ||
-      (HeightDrawn(font.get(), height) == std::abs(height) &&
-       HasEveryGlyph(font.get(), text))) {
-    return font;
-  }
-  return CreateFontNamed(counterpart->scalable, height);
-}
 
 Control::Control(const WindowClass& window_class)
     : window_class_(window_class) {}
@@ -167,8 +93,10 @@ std::wstring Control::Text() const {
 }
 
 void Control::SetText(std::wstring_view text) {
+  // The font first: a static control paints its new text at once, in the
+  // font it then has, and keeps what it painted where its size leaves it.
+  if (own_font_) ApplyOwnFont(text);
   SetWindowTextW(handle_, std::wstring(text).c_str());
-  if (own_font_ && !HasEveryGlyph(own_font_.get(), text)) ApplyOwnFont();
   TextChanged();
   if (design_.live_setting != LiveSetting::kOff) {
     // Marked when it first speaks, not when it is made: the annotation
@@ -190,16 +118,14 @@ void Control::Create(const Design& design, UINT dpi, HFONT parent_font,
                      HWND form, int id) {
   design_ = design;
   dpi_ = dpi;
-  if (design.font) {
-    own_font_ = CreateScaledFont(*design.font, dpi, design.caption);
-  }
+  const HWND parent = design.parent ? design.parent->Handle() : form;
+  if (design.font) own_font_ = OwnFontFor(dpi, design.caption, parent);
   const HFONT font = own_font_ ? own_font_.get() : parent_font;
   const Bounds96& bounds = design.bounds_96;
   const POINT origin{ScaleFrom96(bounds.left, dpi),
                      ScaleFrom96(bounds.top, dpi)};
   const SIZE size = SizeFor(dpi, font, design.caption);
-  CreateHandle(design.caption, design.parent ? design.parent->Handle() : form,
-               id,
+  CreateHandle(design.caption, parent, id,
                {origin.x, origin.y, origin.x + size.cx, origin.y + size.cy});
   SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
@@ -227,11 +153,23 @@ SIZE Control::SizeFor(UINT dpi, HFONT /*font*/,
           ScaleFrom96(design_.bounds_96.height, dpi)};
 }
 
-void Control::ApplyOwnFont() {
+UniqueFont Control::OwnFontFor(UINT dpi, std::wstring_view text,
+                               HWND parent) const {
+  if (!design_.shrinks_to_fit) {
+    return CreateScaledFont(*design_.font, dpi, text);
+  }
+  RECT client;
+  GetClientRect(parent, &client);
+  return CreateFittedFont(
+      *design_.font, dpi, text,
+      client.right - ScaleFrom96(design_.bounds_96.left, dpi));
+}
+
+void Control::ApplyOwnFont(std::wstring_view text) {
   // The old font stays alive until the control has taken the new one: a
   // control keeps drawing with the font it was last given.
   UniqueFont previous = std::move(own_font_);
-  own_font_ = CreateScaledFont(*design_.font, dpi_, Text());
+  own_font_ = OwnFontFor(dpi_, text, GetParent(handle_));
   SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(own_font_.get()),
                FALSE);
 }
@@ -239,7 +177,7 @@ void Control::ApplyOwnFont() {
 void Control::ApplyLayout(UINT dpi, HFONT parent_font) {
   dpi_ = dpi;
   if (design_.font) {
-    ApplyOwnFont();
+    ApplyOwnFont(Text());
   } else {
     SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(parent_font),
                  FALSE);

@@ -12,12 +12,11 @@
 
 #include <exception>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
+#include "platform/gui/fonts.h"
 #include "platform/gui/live_regions.h"
 
 namespace gui {
@@ -48,30 +47,6 @@ struct Bounds96 {
   int height;
 };
 
-// A font as designed at 96 dpi; a negative height is the character height
-// in pixels. Default character set, window-text colour, no style.
-struct FontDesign96 {
-  std::wstring_view name;
-  int height_96;
-};
-
-struct FontDeleter {
-  void operator()(HFONT font) const { DeleteObject(font); }
-};
-using UniqueFont = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
-
-// The font of `design` at `dpi` for drawing `text`, in the design's face
-// where that face has exactly the design's height, scaled, and a glyph of its
-// own for every character of `text`; otherwise in the face's scalable
-// counterpart ("MS Sans Serif": "Microsoft Sans Serif"). A bitmap face comes
-// in a few sizes only, and GDI draws a character that a font lacks with a
-// glyph of another font, so asking is no proof of getting.
-// Ex: {"MS Sans Serif", -11} at 96 dpi for "X" stays in MS Sans Serif; at
-// 120 dpi (asking -14, where the bitmaps have 13 or 16) it is Microsoft Sans
-// Serif, and so at 96 dpi for Cyrillic where the bitmaps are Western.
-UniqueFont CreateScaledFont(const FontDesign96& design, UINT dpi,
-                            std::wstring_view text);
-
 // A component's window class: `name` on top of the system class `base`
 // (nullptr for a class of our own), with the styles its windows start with.
 struct WindowClass {
@@ -99,18 +74,22 @@ class Control : public Component {
 
   // Everything a control is created from, as a form's layout gives it: its
   // parent (null: the form itself), where it sits at 96 dpi, its caption,
-  // its own font (none: its parent's), its place in the tab order, for a
-  // label the field it names, and whether it is a live region (a control
-  // that is one announces each text that SetText gives it, the same text
-  // again too).
+  // its own font (none: its parent's), whether that font shrinks so that a
+  // long text ends inside the parent, its place in the tab order, for a
+  // label the field it names, whether it is a live region (a control that
+  // is one announces each text that SetText gives it, the same text again
+  // too), and the caption of a context menu item that copies its text
+  // (empty: no such menu).
   struct Design {
     Control* parent = nullptr;
     Bounds96 bounds_96{};
     std::wstring_view caption;
     std::optional<FontDesign96> font;
+    bool shrinks_to_fit = false;
     int tab_order = kNoTabStop;
     const Control* focus_control = nullptr;
     LiveSetting live_setting = LiveSetting::kOff;
+    std::wstring_view copy_item = {};
   };
   const Design& design() const { return design_; }
 
@@ -118,7 +97,7 @@ class Control : public Component {
   // `form` for a control without a parent), once and in its final state for
   // `dpi`: in its place, at its size, with its font. `parent_font` is the
   // font it takes when it has none of its own. A font of its own is chosen
-  // for its text, and again whenever a new text needs a glyph it lacks.
+  // for its text, and again for each new text.
   void Create(const Design& design, UINT dpi, HFONT parent_font, HWND form,
               int id);
   // Places the control and sets its font again, for a new `dpi`.
@@ -155,8 +134,10 @@ class Control : public Component {
   WindowClass window_class_;
   WNDPROC base_procedure_ = nullptr;
   HWND handle_ = nullptr;
-  // Makes the control's own font for `dpi` and its text, and gives it.
-  void ApplyOwnFont();
+  // The control's own font for `dpi` and `text`, in `parent`'s client area.
+  UniqueFont OwnFontFor(UINT dpi, std::wstring_view text, HWND parent) const;
+  // Makes the control's own font for its dpi and `text`, and gives it.
+  void ApplyOwnFont(std::wstring_view text);
 
   Design design_;
   UINT dpi_ = 0;

@@ -61,6 +61,14 @@ std::vector<const DesignedControl*> InCreationOrder(
   return ordered;
 }
 
+// Selects the whole text of `control` where it is a field, as the dialog
+// manager does when Tab brings the focus to one.
+void SelectWholeText(HWND control) {
+  if (SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
+    SendMessageW(control, EM_SETSEL, 0, -1);
+  }
+}
+
 // Where a frame of `size` stands centred on the desktop.
 POINT CentredOnDesktop(SIZE size) {
   return {GetSystemMetrics(SM_XVIRTUALSCREEN) +
@@ -147,13 +155,15 @@ void TForm::ScaleLayout(UINT dpi) {
     if (!control->design().font) texts += control->Text();
   }
   font_ = CreateScaledFont(*font_design_, dpi, texts);
+  // The form first: a control that fits its text into its parent measures
+  // the parent's client area at the new dpi.
+  const SIZE size = FrameSize(dpi);
+  SetWindowPos(Handle(), nullptr, 0, 0, size.cx, size.cy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   for (Control* control : components_) {
     const Control* parent = control->design().parent;
     control->ApplyLayout(dpi, parent ? parent->Font() : font_.get());
   }
-  const SIZE size = FrameSize(dpi);
-  SetWindowPos(Handle(), nullptr, 0, 0, size.cx, size.cy,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT TForm::WndProc(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -164,9 +174,15 @@ LRESULT TForm::WndProc(UINT message, WPARAM wparam, LPARAM lparam) {
         if (focus && IsChild(Handle(), focus)) focused_ = focus;
       } else if (!HIWORD(wparam)) {  // not while minimised
         if (!focused_ || !IsChild(Handle(), focused_)) {
+          // The keyboard brings the focus to the first stop, so it comes
+          // as Tab brings it: a field's whole text selected, for typing to
+          // replace. Coming back, the focus finds its field as it left it.
           focused_ = GetNextDlgTabItem(Handle(), nullptr, FALSE);
+          SetFocus(focused_);
+          SelectWholeText(focused_);
+        } else {
+          SetFocus(focused_);
         }
-        SetFocus(focused_);
       }
       return 0;
     case DM_GETDEFID: {

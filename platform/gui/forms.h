@@ -33,9 +33,14 @@ struct ComponentRow {
   // label just above it in z-order, so the label is made right before it.
   TEdit Form::*focus_control = nullptr;
   const FontDesign96* font = nullptr;  // nullptr: the parent's font
+  // A text too long for the parent is drawn smaller, not cut off.
+  bool shrinks_to_fit = false;
   // A live region announces every text the program gives it to screen
   // readers, wherever the focus is.
   LiveSetting live_setting = LiveSetting::kOff;
+  // The caption of the context menu's item that copies the text; empty for
+  // no menu.
+  std::wstring_view copy_item = {};
   void (Form::*on_click)(Component* sender) = nullptr;
   void (Form::*on_key_press)(Component* sender, wchar_t& key) = nullptr;
 };
@@ -63,8 +68,9 @@ struct FormLayout {
 // A top-level window with a fixed frame, a system menu, a close and a
 // minimise button (no maximise), in the button-face colour, centred on the
 // desktop when it is made. Keyboard focus moves in tab order; it starts on
-// the first control in that order, and comes back to the control that had
-// it whenever the form is activated again. No control is a default
+// the first control in that order (a field with its whole text selected, as
+// Tab leaves it), and comes back to the control that had it, as it was,
+// whenever the form is activated again. No control is a default
 // or cancel button: Enter presses a button only while it has the focus, and
 // Enter and Escape elsewhere press nothing.
 class TForm : public Control {
@@ -131,10 +137,12 @@ void TForm::LoadLayout(const FormLayout<Form>& layout) {
           .bounds_96 = row.bounds_96,
           .caption = row.caption,
           .font = row.font ? std::optional(*row.font) : std::nullopt,
+          .shrinks_to_fit = row.shrinks_to_fit,
           .tab_order = row.tab_order,
           .focus_control =
               row.focus_control ? &(form.*row.focus_control) : nullptr,
-          .live_setting = row.live_setting}});
+          .live_setting = row.live_setting,
+          .copy_item = row.copy_item}});
   }
   CreateWindows(layout.caption, layout.client_size_96, layout.font, controls);
 }

@@ -1,8 +1,12 @@
 #include "platform/gui/standard_controls.h"
 
+#include <windowsx.h>
+
 #include <string>
 
+#include "platform/gui/clipboard.h"
 #include "platform/gui/dpi.h"
+#include "platform/gui/os_errors.h"
 
 namespace gui {
 namespace {
@@ -74,18 +78,42 @@ TLabel::TLabel()
     : Control({L"TLabel", L"Static",
                WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0}) {}
 
+LRESULT TLabel::WndProc(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (!design().copy_item.empty()) {
+    switch (message) {
+      // A static control lets the mouse through to its parent; this one
+      // keeps it, for its menu.
+      case WM_NCHITTEST: return HTCLIENT;
+      case WM_CONTEXTMENU:
+        ShowCopyMenu({GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+        return 0;
+    }
+  }
+  return Control::WndProc(message, wparam, lparam);
+}
+
+void TLabel::ShowCopyMenu(POINT where) {
+  constexpr UINT_PTR kCopy = 1;
+  const HMENU menu = CreatePopupMenu();
+  if (!menu) RaiseLastOSError("CreatePopupMenu");
+  const std::wstring item(design().copy_item);
+  AppendMenuW(menu, MF_STRING, kCopy, item.c_str());
+  // From the keyboard (Shift+F10) the menu has no point: it opens at the
+  // label's corner.
+  if (where.x == -1 && where.y == -1) {
+    RECT place;
+    GetWindowRect(Handle(), &place);
+    where = {place.left, place.top};
+  }
+  const UINT chosen =
+      TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON,
+                     where.x, where.y, 0, Handle(), nullptr);
+  DestroyMenu(menu);
+  if (chosen == kCopy) CopyToClipboard(Handle(), Text());
+}
+
 SIZE TLabel::SizeFor(UINT /*dpi*/, HFONT font, std::wstring_view text) const {
-  // The screen's DC measures as the label's own would, and is there before
-  // the label is.
-  const std::wstring line(text);
-  const HDC dc = GetDC(nullptr);
-  const HGDIOBJ previous = SelectObject(dc, font);
-  RECT extent{};
-  DrawTextW(dc, line.c_str(), static_cast<int>(line.size()), &extent,
-            DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-  SelectObject(dc, previous);
-  ReleaseDC(nullptr, dc);
-  return {extent.right, extent.bottom};
+  return TextExtent(font, text);
 }
 
 void TLabel::TextChanged() { AdjustBounds(); }

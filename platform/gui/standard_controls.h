@@ -21,20 +21,25 @@ class TGroupBox : public Control {
 };
 
 // One line of text that never wraps; text beyond its parent's edge is cut
-// off. It is as large as its caption in its font, from its creation on and
-// again whenever the caption, the font or the dpi changes: the designed size
-// fits the caption only in the font it was designed with. It grows to the
-// right of its left edge.
+// off, unless its font shrinks to fit. It is as large as its caption in its
+// font, from its creation on and again whenever the caption, the font or the
+// dpi changes: the designed size fits the caption only in the font it was
+// designed with. It grows to the right of its left edge. Where its design
+// names a copy item, a right-click opens a menu with that item, which puts
+// the whole caption on the clipboard.
 class TLabel : public Control {
  public:
   TLabel();
 
  protected:
+  LRESULT WndProc(UINT message, WPARAM wparam, LPARAM lparam) override;
   SIZE SizeFor(UINT dpi, HFONT font, std::wstring_view text) const override;
   void TextChanged() override;
 
  private:
   void AdjustBounds();
+  // The copy menu at `where` on the screen.
+  void ShowCopyMenu(POINT where);
 };
 
 // A single-line entry field with no length limit.

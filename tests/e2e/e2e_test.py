@@ -23,7 +23,7 @@ import unittest.mock
 import torvanel_driver as driver
 from torvanel_driver import (
     CAPTION, DESIGN, DPIS, EQUAL_SLOPES, FAR, FIELDS, GUI_INMENUMODE,
-    INVALID_OP, NOT_NUMBERS, OVERFLOW, RESULT_FONT_HEIGHT, RESULT_PROMPT,
+    INVALID_OP, LONGEST, NOT_NUMBERS, OVERFLOW, RESULT_FONT_HEIGHT, RESULT_PROMPT,
     SYMMETRIC, TAB_ORDER, TITLE, TYPICAL, WS_CAPTION, WS_MAXIMIZEBOX,
     WS_MINIMIZEBOX, WS_SYSMENU, WS_TABSTOP, WS_THICKFRAME, ZERO_ANGLE,
     ZERO_DIVIDE, descendants, ink, name_controls, pixels, poll, red_share,
@@ -333,6 +333,114 @@ class TypingTest(unittest.TestCase):
         self.assertEqual(program.text("ResultLabel"), RESULT_PROMPT)
         self.assertEqual(program.focus_name(), "EditF1")
         self.assertIsNone(program.process.poll(), "Escape closed the program")
+
+
+class FirstKeysTest(unittest.TestCase):
+    """Keys as a person types them: from the start without a click, after
+    Tab and Shift+Tab, after a click, after a box or another program. The
+    keyboard brings the focus to a field with its text selected, so typing
+    replaces it; a click places the caret; coming back changes nothing."""
+
+    def test_keys_typed_right_after_start_replace_the_zeros(self):
+        program = start(self)
+        values, result = TYPICAL
+        program.type_sightings(values)
+        program.wait_focus("CalcButton")
+        program.key("Return")
+        program.wait_result(result)
+        self.assertEqual([program.text(name) for name in FIELDS], list(values))
+
+    def test_tab_and_shift_tab_select_the_field_they_reach(self):
+        program = start(self)
+        program.type("5")
+        program.key("Tab")
+        program.type("6")
+        program.key("shift+Tab")
+        program.type("7")
+        program.wait_text("EditX1", "7")
+        self.assertEqual(program.text("EditZ1"), "6")
+
+    def test_a_click_places_the_caret_and_selects_nothing(self):
+        program = start(self)
+        # Right of the "0": the caret goes after it.
+        program.click("EditF1")
+        program.wait_focus("EditF1")
+        program.type("5")
+        program.wait_text("EditF1", "05")
+
+    def test_keys_after_a_box_closes_go_on_where_they_were(self):
+        program = start(self)
+        program.key("shift+Tab")  # round to Calculate: every field is 0
+        program.wait_focus("CalcButton")
+        program.key("Return")
+        program.wait_box()
+        program.key("Return")
+        program.wait_no_box()
+        program.wait_focus("CalcButton")
+        program.key("shift+Tab")
+        program.type("60")
+        program.wait_text("EditF2", "60")
+
+    def test_coming_back_to_the_window_keeps_the_caret(self):
+        program = start(self)
+        program.click("EditX1")
+        program.wait_focus("EditX1")
+        program.type("1")
+        program.wait_text("EditX1", "01")
+        program.switch_away()
+        program.click_title_bar()
+        program.wait_focus("EditX1")
+        program.type("2")
+        program.wait_text("EditX1", "012")
+
+
+class ResultLineTest(unittest.TestCase):
+
+    def test_the_longest_result_is_whole_on_the_screen(self):
+        values, result = LONGEST
+        for dpi in (96, 144):
+            with self.subTest(dpi=dpi), SESSION.screen_dpi(dpi):
+                program = start(self)
+                program.calculate(values, result)
+                line = program.controls()["ResultLabel"]["rect"]
+                window = program.tree()["window"]
+                client = window["client"]
+                client_right = client["x"] + client["w"]
+                self.assertLessEqual(line["x"] + line["w"], client_right,
+                                     "the result line passes the window's edge")
+                # From the line's left to the window's edge, the text's ink
+                # ends inside the line: nothing reaches the edge.
+                band = dict(line, w=client_right - line["x"])
+                drawn = ink(band)
+                self.assertIsNotNone(drawn, f'"{result}" not drawn')
+                self.assertLessEqual(drawn[2], line["w"] + 1,
+                                     "ink past the result line's end")
+                self.assertGreaterEqual(drawn[2], line["w"] - scale(3, dpi),
+                                        "the line's last figure not drawn")
+                # Nothing of an earlier text or font is left on the screen:
+                # the window painted anew shows the same.
+                shown = pixels(band)
+                program.probe("redraw")
+                poll(lambda: sum(a != b for a, b in zip(pixels(band), shown)),
+                     lambda differing: differing == 0,
+                     "the window painted anew to look as it did (pixels "
+                     "differing)", timeout=3)
+                screenshot(window["rect"], f"torvanel-longest-{dpi}dpi.png")
+                program.stop()
+
+    def test_its_menu_copies_the_whole_result(self):
+        program = start(self)
+        values, result = TYPICAL
+        program.calculate(values, result)
+        SESSION.clipboard("what another program copied")
+        program.right_click("ResultLabel")
+        program.wait_menu()
+        program.key("Down", "Return")
+        poll(SESSION.clipboard, lambda text: text == result,
+             f'"{result}" on the clipboard')
+        self.assertEqual([program.text(name) for name in FIELDS], list(values))
+        self.assertEqual(program.text("ResultLabel"), result)
+        self.assertIsNone(program.box())
 
 
 class CalculationTest(unittest.TestCase):

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <mutex>
 #include <span>
@@ -347,6 +348,32 @@ std::string SetTextCommand(HWND main,
   return "{\"set\": [" + texts + "]}";
 }
 
+// The clipboard's Unicode text, null where it holds none; with `text`, puts
+// that there first, as another program's copy would.
+std::string ClipboardCommand(std::span<const std::wstring_view> text) {
+  if (!OpenClipboard(nullptr)) Fail("OpenClipboard");
+  std::string answer = "null";
+  if (!text.empty()) {
+    EmptyClipboard();
+    const std::wstring value(text[0]);
+    const std::size_t bytes = (value.size() + 1) * sizeof(wchar_t);
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (memory) {
+      std::memcpy(GlobalLock(memory), value.c_str(), bytes);
+      GlobalUnlock(memory);
+      if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
+    }
+  }
+  if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* copied = static_cast<const wchar_t*>(GlobalLock(data))) {
+      answer = Quoted(copied);
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return "{\"clipboard\": " + answer + "}";
+}
+
 // The value the Control Panel stores, which SetLocaleInfoW writes: a running
 // process's GetLocaleInfoW may still give the one it started with.
 std::string GetSeparatorCommand() {
@@ -527,6 +554,18 @@ std::string StartEventsCommand(HWND main) {
 }
 
 
+// Has the window paint itself anew, whole: what was on the screen before
+// should be what it paints. The painting is the window's thread's, and may
+// still be going on when this answers.
+std::string RedrawCommand(HWND main) {
+  if (!RedrawWindow(main, nullptr, nullptr,
+                    RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN |
+                        RDW_UPDATENOW)) {
+    Fail("RedrawWindow");
+  }
+  return "{\"redrawn\": " + Number(reinterpret_cast<UINT_PTR>(main)) + "}";
+}
+
 std::string CloseCommand(HWND main) {
   if (!PostMessageW(main, WM_CLOSE, 0, 0)) Fail("PostMessageW");
   return "{\"closed\": " + Number(reinterpret_cast<UINT_PTR>(main)) + "}";
@@ -562,10 +601,14 @@ constexpr Command kCommands[] = {
    0, 0, true, [](HWND main, Arguments) { return NamesCommand(main); }},
   {L"set-text", "FIELD TEXT [FIELD TEXT...]", "WM_SETTEXT on entry fields, FIELD 0..5 in reading order (X1 Z1 F1 X2 Z2 F2)",
    2, kAny, true, [](HWND main, Arguments arguments) { return SetTextCommand(main, arguments); }},
+  {L"redraw", "", "has the main window and its children paint themselves anew, whole",
+   0, 0, true, [](HWND main, Arguments) { return RedrawCommand(main); }},
   {L"close", "", "posts WM_CLOSE to the main window",
    0, 0, true, [](HWND main, Arguments) { return CloseCommand(main); }},
   {L"float-fault", "invalid|zero-divide|overflow", "makes other code in the program run that x87 operation: hooks its GUI thread with torvanel-fault-hook.dll, which lies beside this program, and posts the message the hook acts on",
    1, 1, true, [](HWND main, Arguments arguments) { return FloatFaultCommand(main, arguments[0]); }},
+  {L"clipboard", "[TEXT]", "the clipboard's Unicode text (null for none), after putting TEXT there if given",
+   0, 1, false, [](HWND, Arguments arguments) { return ClipboardCommand(arguments); }},
   {L"get-separator", "", "the user's decimal separator",
    0, 0, false, [](HWND, Arguments) { return GetSeparatorCommand(); }},
   {L"set-separator", "CHAR", "sets it and tells every window",

@@ -119,6 +119,7 @@ RESULT_FONT_HEIGHT = -DESIGN.font_of(DESIGN["ResultLabel"])[1]
 TAB_ORDER = tuple(DESIGN.tab_walk())
 
 TITLE = "Torvanel"
+COPY_ITEM = "Копировать"  # the result line's menu
 NOT_NUMBERS = "Введенные данные не являются числами!"
 ZERO_ANGLE = "Пожалуйста, вводите углы отличные от нуля!"
 EQUAL_SLOPES = "Прямые совпадают!"
@@ -133,6 +134,10 @@ FIELDS = ("EditX1", "EditZ1", "EditF1", "EditX2", "EditZ2", "EditF2")
 # Sightings (X1 Z1 F1 X2 Z2 F2) and the point they give.
 TYPICAL = (("10", "20", "30", "40", "50", "60"), "x: -31 z: 91")
 SYMMETRIC = (("0", "0", "-45", "10", "0", "45"), "x: 5 z: 5")
+# As long as a result gets: two negative coordinates of 19 digits.
+LONGEST = (("-9000000000000000000", "-9000000000000000000", "45",
+            "-9000000000000000000", "-9000000000000010000", "46"),
+           "x: -8999999999999702016 z: -9000000000000297984")
 FAR = (("0", "0", "-45", "1000000", "0", "45"), "x: 500000 z: 500000")
 
 # 100, 125, 150 and 200 per cent.
@@ -497,6 +502,17 @@ class Torvanel:
         xdotool("mousemove", str(x), str(y), "click", "1")
         self.last_click = (x, y, time.monotonic())
 
+    def right_click(self, name):
+        x, y = center(self.named[name]["rect"])
+        xdotool("mousemove", str(x), str(y), "click", "3")
+        self.last_click = None
+
+    def wait_menu(self):
+        # Another process cannot read a menu's items under Wine; the
+        # in-process test reads them.
+        poll(lambda: self.probe("focus")["flags"],
+             lambda flags: flags & GUI_INMENUMODE, "a menu to open")
+
     def key(self, *keys):
         self.wait_keyboard()
         xdotool("key", *keys)
@@ -528,6 +544,14 @@ class Torvanel:
         if text:
             self.type(text)
         self.wait_text(name, text if expect is None else expect)
+
+    def type_sightings(self, values):
+        """Types the six values from wherever the focus is, with Tab after
+        each, as a person fills the form in from the first field; the focus
+        ends on Calculate."""
+        for value in values:
+            self.type(value)
+            self.key("Tab")
 
     def set_fields(self, values):
         """Puts texts into the six fields directly, for input whose typing
@@ -591,6 +615,11 @@ class Session:
             if "no window" in str(error):
                 return False
             raise
+
+    def clipboard(self, text=None):
+        """The clipboard's text (None for none), after putting `text` there
+        if given."""
+        return self.probe("clipboard", *([text] if text else []))["clipboard"]
 
     # Settings changed for a while.
 

@@ -31,7 +31,8 @@ BYTE_ORDER_MARK = b"\xef\xbb\xbf"
 
 # What the window and its boxes say, which the guide quotes and explains.
 WINDOW_TEXTS = tuple(driver.DESIGN[name].text
-                     for name in ("GroupBox1", "GroupBox2", "CalcButton"))
+                     for name in ("GroupBox1", "GroupBox2", "CalcButton")) + (
+                         driver.COPY_ITEM,)
 MESSAGES = (driver.NOT_NUMBERS, driver.ZERO_ANGLE, driver.EQUAL_SLOPES,
             driver.OVERFLOW, driver.INVALID_OP)
 # Each entry's mode; the program's lets it run straight from an unpacked

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -14,11 +15,12 @@
 #include <utility>
 #include <vector>
 
-#include "tests/platform/gui/message_box_watcher.h"
 #include "platform/gui/application.h"
 #include "platform/gui/dpi.h"
+#include "platform/gui/fonts.h"
 #include "platform/gui/regional_settings.h"
 #include "platform/rtl/numeric_environment.h"
+#include "tests/platform/gui/message_box_watcher.h"
 #include "tests/ui/form_design.h"
 #include "tests/ui/form_fields.h"
 #include "ui/main.h"
@@ -218,8 +220,8 @@ TEST_F(NewFormTest, LayoutFollowsTheDpi) {
 }
 
 // Once its caption changes, the result line takes the size of its text in
-// its own font, on one line: it grows to the right, past the form's edge if
-// need be, shrinks again, and follows its font to another dpi.
+// its own font, on one line: it grows to the right, up to the form's edge,
+// shrinks again, and follows its font to another dpi.
 TEST_F(NewFormTest, ResultLineSizesItselfToItsText) {
   const HWND label = form.ResultLabel.Handle();
   const design::Bounds& designed = design_["ResultLabel"].bounds_96;
@@ -244,7 +246,7 @@ TEST_F(NewFormTest, ResultLineSizesItselfToItsText) {
   const RECT short_line = expect_sized_to_text(96);
   form.ResultLabel.SetText(kLongest);
   const RECT long_line = expect_sized_to_text(96);
-  EXPECT_GT(long_line.right, client.right);
+  EXPECT_LE(long_line.right, client.right);
   form.ResultLabel.SetText(kShort);
   const RECT short_again = PlaceInParent(label);
   EXPECT_TRUE(EqualRect(&short_again, &short_line));
@@ -305,7 +307,8 @@ class DrawnTextTest : public NewFormTest,
       RECT client;
       GetClientRect(ControlNamed(row.name).Handle(), &client);
       EXPECT_LE(drawn.extent.cx, client.right) << "text wider than its control";
-      EXPECT_LE(drawn.extent.cy, client.bottom) << "text taller than its control";
+      EXPECT_LE(drawn.extent.cy, client.bottom)
+          << "text taller than its control";
       EXPECT_EQ(drawn.without_glyph, L"") << "characters from another font";
     }
   }
@@ -322,6 +325,130 @@ TEST_P(DrawnTextTest, EveryTextWholeInOneFontAtTheDesignSize) {
   SendMessageW(form.CalcButton.Handle(), BM_CLICK, 0, 0);
   ASSERT_EQ(form.ResultLabel.Text(), kTypicalPoint);
   ExpectEveryTextDrawnRight(dpi);
+}
+
+// A result too long for the form at the design's size is drawn in the
+// largest smaller size of the face that ends inside the form, as it is, on
+// one line; one that fits keeps the design's size.
+TEST_P(DrawnTextTest, ALongResultShrinksToTheLargestSizeThatFits) {
+  const int dpi = GetParam();
+  if (dpi != static_cast<int>(gui::WindowDpi(form.Handle()))) ReportDpi(dpi);
+  const int design_height =
+      Scaled(design_.FontOf(design_["ResultLabel"]).height_96, dpi);
+  const HWND label = form.ResultLabel.Handle();
+  RECT client;
+  GetClientRect(form.Handle(), &client);
+
+  form.ResultLabel.SetText(std::wstring(kTypicalPoint));
+  EXPECT_EQ(FontOf(label).lfHeight, design_height);
+  const RECT typical = PlaceInParent(label);
+
+  for (const wchar_t* longest :
+       {L"x: -8999999999999702016 z: -9000000000000297984",
+        L"x: -9223372036854775808 z: -9223372036854775808"}) {
+    SCOPED_TRACE(testing::Message()
+                 << "\"" << longest << "\" at " << dpi << " dpi");
+    form.ResultLabel.SetText(longest);
+    EXPECT_EQ(form.ResultLabel.Text(), longest);
+    const RECT place = PlaceInParent(label);
+    EXPECT_LE(place.right, client.right) << "cut off by the form's edge";
+    EXPECT_EQ(place.right - place.left, TextExtent(form.ResultLabel).cx);
+    EXPECT_EQ(place.bottom - place.top, TextExtent(form.ResultLabel).cy);
+    LOGFONTW font = FontOf(label);
+    EXPECT_GT(font.lfHeight, design_height) << "not smaller";
+    // A pixel more would pass the edge.
+    --font.lfHeight;
+    const gui::UniqueFont larger(CreateFontIndirectW(&font));
+    EXPECT_GT(place.left + gui::TextExtent(larger.get(), longest).cx,
+              client.right)
+        << "not the largest size that fits";
+  }
+
+  form.ResultLabel.SetText(std::wstring(kTypicalPoint));
+  EXPECT_EQ(FontOf(label).lfHeight, design_height);
+  const RECT typical_again = PlaceInParent(label);
+  EXPECT_TRUE(EqualRect(&typical_again, &typical));
+}
+
+// The clipboard's Unicode text; empty where it holds none.
+std::wstring ClipboardText() {
+  std::wstring text;
+  if (!OpenClipboard(nullptr)) return text;
+  if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* copied = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text = copied;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+// The items of the popup menu that `open` shows on this thread, read while
+// it is open; then Down and Enter choose the first. A menu runs its own
+// loop, which still hands this thread's timers their ticks.
+std::vector<std::wstring> ChooseFirstMenuItem(
+    const std::function<void()>& open) {
+  static std::vector<std::wstring> items;
+  static int ticks;
+  items.clear();
+  ticks = 0;
+  const UINT_PTR timer =
+      SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+        HWND menu = nullptr;
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND window, LPARAM found) -> BOOL {
+              if (!IsWindowVisible(window) || ClassName(window) != L"#32768") {
+                return TRUE;
+              }
+              *reinterpret_cast<HWND*>(found) = window;
+              return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&menu));
+        if (menu && items.empty()) {
+          const auto handle =
+              reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
+          for (int i = 0; i < GetMenuItemCount(handle); ++i) {
+            wchar_t text[64] = {};
+            GetMenuStringW(handle, static_cast<UINT>(i), text, 64,
+                           MF_BYPOSITION);
+            items.emplace_back(text);
+          }
+          PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+          PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+        } else if (menu && ++ticks > 40) {
+          EndMenu();  // the keys did not choose: the test fails, and goes on
+        }
+      });
+  open();
+  KillTimer(nullptr, timer);
+  return items;
+}
+
+// A right-click on the result line offers "Копировать" first, which puts
+// the line's whole text on the clipboard in place of what was there.
+TEST_F(NewFormTest, TheResultLinesMenuCopiesItsWholeText) {
+  const wchar_t* const kResult =
+      L"x: -8999999999999702016 z: -9000000000000297984";
+  form.Show();
+  form.ResultLabel.SetText(kResult);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  CloseClipboard();
+
+  const HWND label = form.ResultLabel.Handle();
+  RECT place;
+  GetWindowRect(label, &place);
+  const std::vector<std::wstring> items = ChooseFirstMenuItem([&] {
+    // What a right-click on the line ends in.
+    SendMessageW(label, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(label),
+                 MAKELPARAM(place.left + 2, place.top + 2));
+  });
+  ASSERT_FALSE(items.empty()) << "no menu";
+  EXPECT_EQ(items[0], L"Копировать");
+  EXPECT_EQ(ClipboardText(), kResult);
+  EXPECT_EQ(form.ResultLabel.Text(), kResult);
 }
 
 // The columns a text's ink spans in a row band of a DC: black text on the
@@ -381,8 +508,8 @@ TEST_P(DrawnTextTest, EveryCaptionOnTheScreenWhole) {
     }
     const gui::Control* control = &ControlNamed(row.name);
     const std::wstring text = control->Text();
-    SCOPED_TRACE(testing::Message() << "\"" << text << "\" at " << dpi
-                                    << " dpi");
+    SCOPED_TRACE(testing::Message()
+                 << "\"" << text << "\" at " << dpi << " dpi");
     const HWND window = control->Handle();
     RECT band;
     GetClientRect(window, &band);
@@ -535,7 +662,8 @@ TEST_F(MainFormTest, EveryFieldFiltersTypedCharacters) {
   const std::wstring typed = L"1.a+ E,\r\x1b\x16\x03\x18-9\u0411\uFF11\b";
   for (gui::TEdit* edit : Edits(form)) {
     edit->SetText(L"");
-    for (const wchar_t key : typed) SendMessageW(edit->Handle(), WM_CHAR, key, 0);
+    for (const wchar_t key : typed)
+      SendMessageW(edit->Handle(), WM_CHAR, key, 0);
     EXPECT_EQ(edit->Text(), L"1,-") << "typed into " << edit->Handle();
   }
 }
@@ -563,18 +691,31 @@ TEST_F(MainFormTest, EveryOutcomeButAPointShowsABoxAndChangesNothing) {
     const wchar_t* message;
     BoxIcon icon;
   } cases[] = {
-      // fields                                          message                                         icon
-      {{L"0", L"0", L"0",    L"0", L"0",     L"0"},      L"Пожалуйста, вводите углы отличные от нуля!",  BoxIcon::kNone},
-      {{L"",  L"0", L"0",    L"0", L"0",     L"0"},      L"Введенные данные не являются числами!",       BoxIcon::kNone},
-      {{L"1", L"2", L"45",   L"3", L"4",     L"45"},     L"Прямые совпадают!",                           BoxIcon::kNone},
-      {{L"0", L"0", L"45",   L"0", L"1e300", L"46"},     L"Invalid floating point operation.",           BoxIcon::kStop},
-      {{L"0", L"0", L"45",   L"0", L"1e308", L"45,001"}, L"Floating point overflow.",                    BoxIcon::kStop},
-      {{L"0", L"0", L"6e20", L"0", L"1",     L"45"},     L"Invalid floating point operation.",           BoxIcon::kStop},
+      // fields                                          message icon
+      {{L"0", L"0", L"0", L"0", L"0", L"0"},
+       L"Пожалуйста, вводите углы отличные от нуля!",
+       BoxIcon::kNone},
+      {{L"", L"0", L"0", L"0", L"0", L"0"},
+       L"Введенные данные не являются числами!",
+       BoxIcon::kNone},
+      {{L"1", L"2", L"45", L"3", L"4", L"45"},
+       L"Прямые совпадают!",
+       BoxIcon::kNone},
+      {{L"0", L"0", L"45", L"0", L"1e300", L"46"},
+       L"Invalid floating point operation.",
+       BoxIcon::kStop},
+      {{L"0", L"0", L"45", L"0", L"1e308", L"45,001"},
+       L"Floating point overflow.",
+       BoxIcon::kStop},
+      {{L"0", L"0", L"6e20", L"0", L"1", L"45"},
+       L"Invalid floating point operation.",
+       BoxIcon::kStop},
   };
   gui::regional_settings.decimal_separator = L',';
   for (const auto& c : cases) {
     for (const WPARAM key : {VK_RETURN, VK_ESCAPE}) {
-      SCOPED_TRACE(testing::Message() << "\"" << c.message << "\", key " << key);
+      SCOPED_TRACE(testing::Message()
+                   << "\"" << c.message << "\", key " << key);
       SetFields(form, {L"0", L"0", L"-45", L"10", L"0", L"45"});
       ClickCalculate();
       ASSERT_EQ(form.ResultLabel.Text(), L"x: 5 z: 5");
@@ -616,9 +757,10 @@ class StoredSeparator {
     }
   }
   static void Write(const wchar_t* separator) {
-    RegSetKeyValueW(HKEY_CURRENT_USER, gui::kInternationalKey,
-                    gui::kDecimalSeparatorValue, REG_SZ, separator,
-                    static_cast<DWORD>((wcslen(separator) + 1) * sizeof(wchar_t)));
+    RegSetKeyValueW(
+        HKEY_CURRENT_USER, gui::kInternationalKey, gui::kDecimalSeparatorValue,
+        REG_SZ, separator,
+        static_cast<DWORD>((wcslen(separator) + 1) * sizeof(wchar_t)));
   }
 
  private:
@@ -650,11 +792,25 @@ TEST_F(MainFormTest, FollowsTheDecimalSeparatorWhenTheSettingsChange) {
   EXPECT_EQ(form.ResultLabel.Text(), L"x: 6 z: 6");
 }
 
+// A field's selection: its first and its end.
+std::pair<DWORD, DWORD> SelectionOf(const gui::Control& field) {
+  DWORD first = 0, end = 0;
+  SendMessageW(field.Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&first),
+               reinterpret_cast<LPARAM>(&end));
+  return {first, end};
+}
+
+// The focus starts on the first field with its text selected, so that what
+// is typed first replaces the "0"; coming back, it finds its field as it
+// left it, selection and all.
 TEST_F(NewFormTest, FocusStartsOnTheFirstFieldAndComesBackOnActivation) {
   form.Show();
   SetForegroundWindow(form.Handle());
   EXPECT_EQ(GetFocus(), form.EditX1.Handle());
+  EXPECT_EQ(SelectionOf(form.EditX1), (std::pair<DWORD, DWORD>{0, 1}));
+  form.EditF2.SetText(L"123");
   SetFocus(form.EditF2.Handle());
+  SendMessageW(form.EditF2.Handle(), EM_SETSEL, 1, 2);
 
   TMainForm other;
   other.Show();
@@ -662,6 +818,7 @@ TEST_F(NewFormTest, FocusStartsOnTheFirstFieldAndComesBackOnActivation) {
   EXPECT_EQ(GetFocus(), other.EditX1.Handle());
   SetForegroundWindow(form.Handle());
   EXPECT_EQ(GetFocus(), form.EditF2.Handle());
+  EXPECT_EQ(SelectionOf(form.EditF2), (std::pair<DWORD, DWORD>{1, 2}));
 }
 
 }  // namespace
