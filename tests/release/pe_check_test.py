@@ -126,6 +126,10 @@ CASES = [
     ("manifest under ID 2", "manifest", gui, manifest_as_id_2),
     ("PerMonitorV3", "manifest dpiAwareness", gui,
      in_manifest(b"PerMonitorV2", b"PerMonitorV3")),
+    # Windows takes the first value it knows, and every Windows that reads
+    # the list knows PerMonitor.
+    ("PerMonitorV2 listed second", "manifest dpiAwareness", gui,
+     in_manifest(b">PerMonitorV2, PerMonitor<", b">PerMonitor, PerMonitorV2<")),
     ("dpiAware without /pm", "manifest dpiAware", gui,
      in_manifest(b">true/pm<", b">true   <")),
     ("common controls 5.8", "manifest common controls", gui,

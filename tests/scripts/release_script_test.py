@@ -3,7 +3,8 @@
 tree with uncommitted changes (untracked files too) or outside git before
 building anything, and leaves beside the zips it made SHA256SUMS.txt, which
 `sha256sum -c` accepts and which names each zip's hash: both zips where
-32-bit code runs, the win64 one alone where it does not.
+32-bit code runs, the win64 one alone where it does not, and never a zip an
+earlier release left in build/release.
 
 The script runs in a scratch clone with the builds stubbed out: cmake makes a
 zip per workflow preset, the probe answers as each case asks.
@@ -11,8 +12,9 @@ zip per workflow preset, the probe answers as each case asks.
 Usage: release_script_test.py PROJECT_DIR [unittest options]
 """
 
-import hashlib
 import argparse
+import hashlib
+import itertools
 import os
 import shutil
 import stat
@@ -133,10 +135,14 @@ class ReleaseScript(unittest.TestCase):
             ("yes", 0, ["release-win32", "release-win64"]),
             ("no", 1, ["release-win64"]),
         ]
-        for probe, status, presets in cases:
-            with self.subTest(probe=probe):
+        earlier = ["Torvanel-0.9.0-win32.zip", "Torvanel-0.9.0-win64.zip", "SHA256SUMS.txt"]
+        for (probe, status, presets), left_over in itertools.product(cases, (False, True)):
+            with self.subTest(probe=probe, earlier_release_left=left_over):
                 shutil.rmtree(self.tree, ignore_errors=True)
                 self.make_tree(probe)
+                if left_over:
+                    for name in earlier:
+                        write(os.path.join(self.tree, "build", "release", name), "0.9.0\n")
                 result, _ = self.release()
                 self.assertEqual(result.returncode, status, result.stdout + result.stderr)
                 folder = os.path.join(self.tree, "build", "release")
@@ -147,6 +153,8 @@ class ReleaseScript(unittest.TestCase):
                     lines.append(f"{digest}  {ZIPS[preset]}")
                 with open(os.path.join(folder, "SHA256SUMS.txt")) as file:
                     self.assertEqual(file.read().splitlines(), lines)
+                self.assertEqual(sorted(os.listdir(folder)),
+                                 sorted([ZIPS[preset] for preset in presets] + ["SHA256SUMS.txt"]))
                 check = subprocess.run(["sha256sum", "--strict", "-c", "SHA256SUMS.txt"],
                                        cwd=folder, capture_output=True, text=True)
                 self.assertEqual(check.returncode, 0, check.stdout + check.stderr)

@@ -2,8 +2,9 @@
 """scripts/test-report, which ends scripts/test with its verdict, on JUnit
 files as ctest writes them: the totals it prints and its exit status. A test
 that did not run and gave no reason (a missing program, a failed fixture) is
-a failure, never a pass and never a skip; a skip counts as one only with the
-reason it printed; a run with no JUnit file at all never got to its tests.
+a failure, never a pass and never a skip, and is named apart from the tests
+that failed; a skip counts as one only with the reason it printed; a run with
+no JUnit file at all never got to its tests.
 """
 
 import argparse
@@ -95,12 +96,28 @@ class TestReport(unittest.TestCase):
                              f"win64={missing}")
         self.assertEqual(result.returncode, 1)
         self.assertEqual(result.stdout.splitlines(), [
-            "native  1 ran, 1 passed, 1 not run",
+            "native  1 ran, 1 passed, 1 not run (b)",
             "win32   1 ran, 1 passed, 2 skipped",
             "        skipped because 32-bit x86 code cannot run here: no mode.",
             f"win64   no tests ran (no {missing}): see above",
             "total: 2 passed, 1 failed, 2 skipped",
         ])
+
+    def test_summary_names_the_failed_and_the_not_run_each_as_what_they_are(self):
+        cases = [
+            # the run's tests, its line
+            ([(FAILED, "a"), (NOT_RUN, "b"), (PASSED, "c")],
+             "win64  2 ran, 1 passed, 1 failed (a), 1 not run (b)"),
+            ([(NOT_RUN, "a"), (FAILED, "b"), (NOT_FOUND, "c"), (FAILED, "d")],
+             "win64  2 ran, 0 passed, 2 failed (b, d), 2 not run (a, c)"),
+            ([(NOT_FOUND, "a"), (SKIPPED, "b")],
+             "win64  0 ran, 0 passed, 1 not run (a), 1 skipped"),
+        ]
+        for row, (tests, line) in enumerate(cases):
+            with self.subTest(line=line):
+                result = self.report("summary", f"win64={self.junit(f'run{row}', tests)}")
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(result.stdout.splitlines()[0], line, result.stdout)
 
     def test_expect_holds_each_named_test_to_its_end(self):
         run = self.junit("forced", [(PASSED, "a"), (SKIPPED, "b"), (NOT_RUN, "c")])

@@ -5,10 +5,11 @@ is yes, ends as skipped (77) with the probe's sentence where it is no, fails
 where TORVANEL_REQUIRE_X86_32 (or its old name, TORVANEL_REQUIRE_WIN32) asks
 for the 32-bit tests, and fails where the probe itself went wrong; the switch
 that forces the answer no wins over a recorded yes, and is never recorded
-itself.
+itself. Either switch set to 0 is the switch unset, on every path.
 """
 
 import argparse
+import itertools
 import os
 import subprocess
 import tempfile
@@ -18,6 +19,7 @@ import script_test
 
 ARGUMENTS = argparse.Namespace()
 SWITCHES = ("TORVANEL_ASSUME_NO_X86_32", "TORVANEL_REQUIRE_X86_32", "TORVANEL_REQUIRE_WIN32")
+ZEROS = {"TORVANEL_ASSUME_NO_X86_32": "0", "TORVANEL_REQUIRE_X86_32": "0"}
 
 
 def script(name):
@@ -60,6 +62,12 @@ class Gate(unittest.TestCase):
             ("yes", {"TORVANEL_ASSUME_NO_X86_32": "1"}, 77, f"skipped: {forced}\n"),
             ("yes", {"TORVANEL_ASSUME_NO_X86_32": "1", "TORVANEL_REQUIRE_X86_32": "1"}, 1,
              f"failed: {forced} "),
+            # "=0" is the switch unset.
+            ("yes", {"TORVANEL_ASSUME_NO_X86_32": "0"}, 5, "ran"),
+            ("yes", {"TORVANEL_REQUIRE_X86_32": "0"}, 5, "ran"),
+            ("yes", ZEROS, 5, "ran"),
+            (no, {"TORVANEL_ASSUME_NO_X86_32": "0"}, 77, f"skipped: {no}\n"),
+            (no, ZEROS, 77, f"skipped: {no}\n"),
         ]
         for recorded, switches, status, line in cases:
             with self.subTest(recorded=recorded, switches=switches):
@@ -84,6 +92,37 @@ class Probe(unittest.TestCase):
         result = run([script("x86-32-probe")])
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertRegex(result.stdout, r"^(|32-bit x86 code cannot run here: [^\n]+\.\n)$")
+
+    def test_zero_is_a_switch_unset_on_every_path(self):
+        recorded = "32-bit x86 code cannot run here: a recorded answer."
+        real = run([script("x86-32-probe")])
+        self.assertEqual(real.returncode, 0, real.stderr)
+        cases = [
+            # the probe's arguments, what is recorded before (None: nothing),
+            # what it answers, what is recorded after
+            ([], None, real.stdout, None),
+            (["--record"], None, real.stdout, real.stdout or "yes\n"),
+            (["--record"], recorded, real.stdout, real.stdout or "yes\n"),
+            (["--cache"], None, real.stdout, real.stdout or "yes\n"),
+            (["--cache"], recorded, recorded + "\n", recorded + "\n"),
+            (["--cache"], "yes", "", "yes\n"),
+        ]
+        switches = [{name: "0"} for name in ZEROS] + [ZEROS]
+        for (mode, before, answer, after), zeros in itertools.product(cases, switches):
+            with self.subTest(mode=mode, before=before, switches=zeros), \
+                 tempfile.TemporaryDirectory() as directory:
+                record = os.path.join(directory, "answer")
+                if before is not None:
+                    with open(record, "w", encoding="utf-8") as file:
+                        file.write(before + "\n")
+                result = run([script("x86-32-probe"), *mode] + ([record] if mode else []),
+                             **zeros)
+                self.assertEqual((result.returncode, result.stdout), (0, answer),
+                                 result.stderr)
+                if after is not None:
+                    self.assertTrue(os.path.exists(record), "nothing recorded")
+                    with open(record, encoding="utf-8") as file:
+                        self.assertEqual(file.read(), after)
 
     def test_forced_no_is_never_recorded(self):
         with tempfile.TemporaryDirectory() as directory:

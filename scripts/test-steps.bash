@@ -1,0 +1,51 @@
+# scripts/test's steps outside ctest and the summary that ends it, sourced by
+# it (and by tests/scripts/test_steps_test.py, which tries them alone).
+#
+#   step NAME LABEL LOG COMMAND [ARGUMENT...]
+#   record NAME LABEL passed|failed LINE
+#   summary NAME=JUNIT...
+#
+# A step runs COMMAND with its output through LOG, not a pipe (Wine's
+# services would hold a pipe open), then shows it; record notes the end of
+# a check made otherwise. The summary prints each step's LABEL with the last
+# line it printed (or that it failed), then scripts/test-report's lines for
+# the ctest runs and the steps; it returns 1, naming what failed, if anything
+# did.
+
+failed=()
+step_ends=()
+step_lines=()
+
+record() {
+  local name=$1 label=$2 end=$3 line=$4
+  step_ends+=("$name=$end")
+  step_lines+=("$label: $line")
+  if [ "$end" != passed ]; then
+    failed+=("$name")
+  fi
+}
+
+step() {
+  local name=$1 label=$2 log=$3
+  shift 3
+  mkdir -p "$(dirname "$log")"
+  if "$@" >"$log" 2>&1; then
+    record "$name" "$label" passed "$(tail -n 1 "$log")"
+  else
+    record "$name" "$label" failed "FAILED: see above"
+  fi
+  cat "$log"
+}
+
+summary() {
+  echo "== summary"
+  if [ ${#step_lines[@]} -gt 0 ]; then
+    printf '%s\n' "${step_lines[@]}"
+  fi
+  "$(dirname "${BASH_SOURCE[0]}")/test-report" summary "$@" "${step_ends[@]}" ||
+    failed+=(summary)
+  if [ ${#failed[@]} -gt 0 ]; then
+    echo "FAILED: ${failed[*]}"
+    return 1
+  fi
+}

@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""scripts/test's own functions (scripts/test-steps.bash), sourced alone: a
+step shows what its command printed and ends as its command did, whatever the
+command's last line says; the summary gives each step's line, counts each
+step passed or failed as it ended, names what failed, and returns 1 if
+anything did.
+"""
+
+import argparse
+import os
+import shlex
+import subprocess
+import tempfile
+import unittest
+
+import script_test
+
+ARGUMENTS = argparse.Namespace()
+
+# Two commands whose last lines read alike: only the exit status tells them apart.
+PASSES = "sh -c 'echo working; echo all fine'"
+FAILS = "sh -c 'echo working; echo all fine; exit 3'"
+JUNIT = """<?xml version="1.0" encoding="UTF-8"?>
+<testsuite name="x">
+<testcase name="t" classname="t" time="0.1" status="run"/>
+</testsuite>
+"""
+
+
+class TestSteps(unittest.TestCase):
+    def setUp(self):
+        directory = tempfile.TemporaryDirectory()
+        self.addCleanup(directory.cleanup)
+        self.directory = directory.name
+        self.junit = os.path.join(self.directory, "junit.xml")
+        with open(self.junit, "w", encoding="utf-8") as file:
+            file.write(JUNIT)
+
+    def run_steps(self, calls):
+        """Sources the library, makes the calls, ends with the summary: its
+        output from "== summary" on, and the summary's exit status."""
+        library = os.path.join(os.path.abspath(ARGUMENTS.project), "scripts",
+                               "test-steps.bash")
+        script = "\n".join([f"set -uo pipefail\nsource {shlex.quote(library)}", *calls,
+                            f"summary native={shlex.quote(self.junit)}", "echo status $?"])
+        result = subprocess.run(["bash", "-c", script], capture_output=True, text=True,
+                                cwd=self.directory, timeout=60)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        lines = result.stdout.splitlines()
+        self.assertIn("== summary", lines, result.stdout)
+        return lines[lines.index("== summary") + 1:-1], lines[-1], result.stdout
+
+    def test_the_summary_tells_each_step_by_how_it_ended(self):
+        cases = [
+            # the calls, the summary's lines, its exit status
+            ([f"step a 'step a' a.log {PASSES}", f"step b 'step b' b.log {PASSES}"],
+             ["step a: all fine", "step b: all fine", "native  1 ran, 1 passed",
+              "total: 3 passed, 0 failed, 0 skipped"], 0),
+            ([f"step a 'step a' a.log {PASSES}", f"step b 'step b' b.log {FAILS}"],
+             ["step a: all fine", "step b: FAILED: see above", "native  1 ran, 1 passed",
+              "total: 2 passed, 1 failed, 0 skipped", "FAILED: b summary"], 1),
+            ([f"step a 'step a' logs/a.log {FAILS}",
+              "record c 'a check' passed 'as it should'"],
+             ["step a: FAILED: see above", "a check: as it should",
+              "native  1 ran, 1 passed", "total: 2 passed, 1 failed, 0 skipped",
+              "FAILED: a summary"], 1),
+            (["record c 'a check' failed 'FAILED: see above'"],
+             ["a check: FAILED: see above", "native  1 ran, 1 passed",
+              "total: 1 passed, 1 failed, 0 skipped", "FAILED: c summary"], 1),
+        ]
+        for calls, summary, status in cases:
+            with self.subTest(calls=calls):
+                lines, end, said = self.run_steps(calls)
+                self.assertEqual(lines, summary, said)
+                self.assertEqual(end, f"status {status}", said)
+
+    def test_a_step_shows_and_keeps_what_its_command_printed(self):
+        for command in (PASSES, FAILS):
+            with self.subTest(command=command):
+                _, _, said = self.run_steps([f"step a 'step a' logs/a.log {command}"])
+                self.assertIn("working\nall fine\n== summary\n", said)
+                with open(os.path.join(self.directory, "logs", "a.log")) as log:
+                    self.assertEqual(log.read(), "working\nall fine\n")
+
+
+if __name__ == "__main__":
+    script_test.main(__doc__, ARGUMENTS, project="the project's folder")
