@@ -25,6 +25,7 @@
 
 #include "platform/gui/regional_settings.h"
 #include "platform/gui/unicode.h"
+#include "tests/e2e/annotation_stand_in.h"
 #include "tests/fault_hook/fault_hook.h"
 #include "ui/caption.h"
 
@@ -526,6 +527,24 @@ std::string StartEventsCommand(HWND main) {
   return "{\"recording\": " + Number(ProcessOf(main)) + "}";
 }
 
+// The windows the annotation service's stand-in has marked (a property's
+// value is a number, readable from any process).
+std::string LiveMarksCommand(HWND main) {
+  std::string marks;
+  for (const HWND window : Descendants(main)) {
+    const auto setting = reinterpret_cast<LONG_PTR>(
+        GetPropW(window, annotation_stand_in::kLiveSettingProperty));
+    if (!setting) continue;
+    const auto apartment = reinterpret_cast<LONG_PTR>(
+        GetPropW(window, annotation_stand_in::kApartmentProperty));
+    marks += (marks.empty() ? "" : ", ") + std::string("{\"hwnd\": ") +
+             Number(reinterpret_cast<UINT_PTR>(window)) +
+             ", \"live_setting\": " + std::to_string(setting - 1) +
+             ", \"apartment\": " +
+             (apartment ? std::to_string(apartment - 1) : "null") + "}";
+  }
+  return "{\"marks\": [" + marks + "]}";
+}
 
 std::string CloseCommand(HWND main) {
   if (!PostMessageW(main, WM_CLOSE, 0, 0)) Fail("PostMessageW");
@@ -562,6 +581,8 @@ constexpr Command kCommands[] = {
    0, 0, true, [](HWND main, Arguments) { return NamesCommand(main); }},
   {L"set-text", "FIELD TEXT [FIELD TEXT...]", "WM_SETTEXT on entry fields, FIELD 0..5 in reading order (X1 Z1 F1 X2 Z2 F2)",
    2, kAny, true, [](HWND main, Arguments arguments) { return SetTextCommand(main, arguments); }},
+  {L"live-marks", "", "the live-region marks on its windows, with the COM apartment of the thread that made each, as the annotation service's stand-in (oleacc.dll of tests/e2e) left them",
+   0, 0, true, [](HWND main, Arguments) { return LiveMarksCommand(main); }},
   {L"close", "", "posts WM_CLOSE to the main window",
    0, 0, true, [](HWND main, Arguments) { return CloseCommand(main); }},
   {L"float-fault", "invalid|zero-divide|overflow", "makes other code in the program run that x87 operation: hooks its GUI thread with torvanel-fault-hook.dll, which lies beside this program, and posts the message the hook acts on",
