@@ -1,11 +1,13 @@
-// oleacc.dll, a stand-in for the system's annotation service that the
-// end-to-end test puts beside a copy of Torvanel.exe (with Wine told to take
-// the DLL it finds there over its own). Wine's service does nothing, so
-// this one leaves each LiveSetting mark, and the apartment of the thread
-// that made it, on the window itself as properties (annotation_stand_in.h),
-// where torvanel-probe reads them from outside. COM loads it when the
-// program first asks for the service: the program marks its result line
-// then with nothing of the tests' in it.
+// torvanel-annotation-stand-in.dll: a stand-in for the system's annotation
+// service, which torvanel-probe registers for COM to create in its place
+// while a test runs. Wine's service does nothing, so this one leaves each
+// LiveSetting mark, and the apartment of the thread that made it, on the
+// window itself as properties (annotation_stand_in.h), where the probe reads
+// them from outside. COM loads it when the program first asks for the
+// service: the program has marked its result line with nothing of the tests'
+// in it. Registered as free-threaded ("Both"), it is made in the asking
+// thread's own apartment, whatever that is, so the apartment it sees is the
+// program's.
 #include <windows.h>
 
 #include <objbase.h>
@@ -136,7 +138,7 @@ StandIn stand_in;
 
 extern "C" __declspec(dllexport) HRESULT WINAPI
     DllGetClassObject(REFCLSID id, REFIID interface_id, void** object) {
-  if (id != CLSID_AccPropServices) {
+  if (id != annotation_stand_in::kClass && id != CLSID_AccPropServices) {
     *object = nullptr;
     return CLASS_E_CLASSNOTAVAILABLE;
   }

@@ -290,31 +290,23 @@ class AnnouncementTest(unittest.TestCase):
         """Torvanel.exe imports no COM: when its result line first speaks it
         loads the run time itself, makes its thread a single-threaded
         apartment and marks the line polite there. Wine's annotation service
-        does nothing, so a stand-in for it (oleacc.dll beside a copy of the
-        program, which Wine is told to prefer) leaves the mark on the window
-        for the probe to read; nothing of the tests' is in the program until
-        COM loads the stand-in."""
-        stand_in = os.path.join(os.path.dirname(SESSION.probe_exe),
-                                "annotation-stand-in", "oleacc.dll")
-        with tempfile.TemporaryDirectory() as directory:
-            exe = os.path.join(directory, "Torvanel.exe")
-            shutil.copy(SESSION.exe, exe)
-            shutil.copy(stand_in, directory)
-            with unittest.mock.patch.dict(os.environ,
-                                          {"WINEDLLOVERRIDES": "oleacc=n"}):
-                program = start(self, exe)
-            self.assertEqual(program.probe("live-marks")["marks"], [],
-                             "marked before it spoke")
-            program.calculate(*TYPICAL)
-            marks = poll(lambda: program.probe("live-marks")["marks"],
-                         lambda marks: marks, "a live-region mark")
-            self.assertEqual(
-                [(program.names.get(mark["hwnd"], mark["hwnd"]),
-                  mark["live_setting"]) for mark in marks],
-                [("ResultLabel", self.LIVE_SETTING_POLITE)])
-            self.assertIn(marks[0]["apartment"],
-                          self.SINGLE_THREADED_APARTMENTS,
-                          "the marking thread's apartment (APTTYPE)")
+        does nothing, so a stand-in registered for it leaves the mark on the
+        window for the probe to read; nothing of the tests' is in the program
+        until COM loads the stand-in."""
+        SESSION.probe("annotation-stand-in", "on")
+        self.addCleanup(SESSION.probe, "annotation-stand-in", "off")
+        program = start(self)
+        self.assertEqual(program.probe("live-marks")["marks"], [],
+                         "marked before it spoke")
+        program.calculate(*TYPICAL)
+        marks = poll(lambda: program.probe("live-marks")["marks"],
+                     lambda marks: marks, "a live-region mark")
+        self.assertEqual(
+            [(program.names.get(mark["hwnd"], mark["hwnd"]),
+              mark["live_setting"]) for mark in marks],
+            [("ResultLabel", self.LIVE_SETTING_POLITE)])
+        self.assertIn(marks[0]["apartment"], self.SINGLE_THREADED_APARTMENTS,
+                      "the marking thread's apartment (APTTYPE)")
 
     def test_without_the_annotation_service_it_starts_and_announces(self):
         # Wine's oleacc.dll holds the service: disabled, COM cannot create
