@@ -18,6 +18,8 @@ constexpr DWORD kFormExStyle = 0;
 
 SettingsChangeHandler settings_change_handler = nullptr;
 
+CreationDpis creation_dpis;
+
 // The controls in the order they are made: each parent before its children,
 // and among siblings as z-order wants them, since a new child window goes to
 // the bottom of its siblings'. The dialog manager moves the focus through
@@ -83,6 +85,8 @@ void SetSettingsChangeHandler(SettingsChangeHandler handler) {
   settings_change_handler = handler;
 }
 
+void SetCreationDpis(const CreationDpis& dpis) { creation_dpis = dpis; }
+
 TForm::TForm(const wchar_t* class_name)
     : Control({class_name, nullptr, kFormStyle, kFormExStyle}) {}
 
@@ -99,9 +103,9 @@ void TForm::CreateWindows(std::wstring_view caption, SIZE client_size_96,
   // The system's dpi is a guess at the dpi of the monitor the centred form
   // will be on; the form, once made, knows. Where the guess was wrong, the
   // form is made right while it is still empty.
-  UINT dpi = SystemDpi();
+  UINT dpi = creation_dpis.system();
   CreateHandle(caption, nullptr, 0, CentredFrame(dpi));
-  if (const UINT form_dpi = WindowDpi(Handle()); form_dpi != dpi) {
+  if (const UINT form_dpi = creation_dpis.window(Handle()); form_dpi != dpi) {
     dpi = form_dpi;
     const RECT frame = CentredFrame(dpi);
     SetWindowPos(Handle(), nullptr, frame.left, frame.top,
@@ -127,7 +131,7 @@ void TForm::CreateWindows(std::wstring_view caption, SIZE client_size_96,
   }
   // Had the form gone on to a monitor of yet another dpi meanwhile, the
   // layout follows it there.
-  if (const UINT form_dpi = WindowDpi(Handle()); form_dpi != dpi) {
+  if (const UINT form_dpi = creation_dpis.window(Handle()); form_dpi != dpi) {
     ScaleLayout(form_dpi);
   }
 }

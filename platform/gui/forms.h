@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gui/controls.h"
+#include "platform/gui/dpi.h"
 #include "platform/gui/standard_controls.h"
 
 namespace gui {
@@ -56,6 +57,16 @@ struct DesignedControl {
 // until then, nothing.
 using SettingsChangeHandler = void (*)();
 void SetSettingsChangeHandler(SettingsChangeHandler handler);
+
+// Where a form made from now on learns its dpis: the system's, a guess made
+// before its window exists, and its window's own once it does. They differ
+// where the form opens on a monitor other than the primary one, which no
+// test machine has; so a test puts in dpis of its own, and the defaults back.
+struct CreationDpis {
+  UINT (*system)() = SystemDpi;
+  UINT (*window)(HWND) = WindowDpi;
+};
+void SetCreationDpis(const CreationDpis& dpis);
 
 template <class Form>
 struct FormLayout {

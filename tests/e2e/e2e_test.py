@@ -281,6 +281,33 @@ class AnnouncementTest(unittest.TestCase):
                     [("ResultLabel", self.OBJID_CLIENT, self.CHILDID_SELF,
                       point)] if point else [])
 
+    # CoGetApartmentType's single-threaded apartments: the process's first
+    # (APTTYPE_MAINSTA) or another (APTTYPE_STA).
+    SINGLE_THREADED_APARTMENTS = (3, 0)
+    LIVE_SETTING_POLITE = 1
+
+    def test_the_program_alone_marks_its_result_line_in_its_own_apartment(self):
+        """Torvanel.exe imports no COM: when its result line first speaks it
+        loads the run time itself, makes its thread a single-threaded
+        apartment and marks the line polite there. Wine's annotation service
+        does nothing, so a stand-in registered for it leaves the mark on the
+        window for the probe to read; nothing of the tests' is in the program
+        until COM loads the stand-in."""
+        SESSION.probe("annotation-stand-in", "on")
+        self.addCleanup(SESSION.probe, "annotation-stand-in", "off")
+        program = start(self)
+        self.assertEqual(program.probe("live-marks")["marks"], [],
+                         "marked before it spoke")
+        program.calculate(*TYPICAL)
+        marks = poll(lambda: program.probe("live-marks")["marks"],
+                     lambda marks: marks, "a live-region mark")
+        self.assertEqual(
+            [(program.names.get(mark["hwnd"], mark["hwnd"]),
+              mark["live_setting"]) for mark in marks],
+            [("ResultLabel", self.LIVE_SETTING_POLITE)])
+        self.assertIn(marks[0]["apartment"], self.SINGLE_THREADED_APARTMENTS,
+                      "the marking thread's apartment (APTTYPE)")
+
     def test_without_the_annotation_service_it_starts_and_announces(self):
         # Wine's oleacc.dll holds the service: disabled, COM cannot create
         # it, as on a Windows without it.

@@ -26,6 +26,7 @@
 
 #include "platform/gui/regional_settings.h"
 #include "platform/gui/unicode.h"
+#include "tests/e2e/annotation_stand_in.h"
 #include "tests/fault_hook/fault_hook.h"
 #include "ui/caption.h"
 
@@ -553,6 +554,61 @@ std::string StartEventsCommand(HWND main) {
   return "{\"recording\": " + Number(ProcessOf(main)) + "}";
 }
 
+// The annotation service's class, and where COM finds the stand-in's: the
+// machine's classes, which Wine's COM reads, in this program's view of the
+// registry, which is the program's (the probe is built for the same x86).
+constexpr const wchar_t* kServiceClassKey =
+    L"Software\\Classes\\CLSID\\{B5F8350B-0548-48B1-A6EE-88BD00B4A5E7}";
+const std::wstring kStandInClassKey =
+    std::wstring(L"Software\\Classes\\CLSID\\") + annotation_stand_in::kClassId;
+
+void SetRegistryText(const std::wstring& key, const wchar_t* name,
+                     const std::wstring& value) {
+  if (RegSetKeyValueW(HKEY_LOCAL_MACHINE, key.c_str(), name, REG_SZ,
+                      value.c_str(),
+                      static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) !=
+      ERROR_SUCCESS) {
+    Fail("RegSetKeyValueW");
+  }
+}
+
+// "on": programs that ask for the annotation service from now on get the
+// stand-in beside this probe; "off": the service again.
+std::string AnnotationStandInCommand(std::wstring_view state) {
+  const std::wstring treat_as = std::wstring(kServiceClassKey) + L"\\TreatAs";
+  if (state == L"on") {
+    const std::wstring server = kStandInClassKey + L"\\InprocServer32";
+    SetRegistryText(server, nullptr,
+                    BesideThisProgram(L"torvanel-annotation-stand-in.dll"));
+    SetRegistryText(server, L"ThreadingModel", L"Both");
+    SetRegistryText(treat_as, nullptr, annotation_stand_in::kClassId);
+  } else if (state == L"off") {
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, treat_as.c_str());
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, kStandInClassKey.c_str());
+  } else {
+    throw Failure("annotation-stand-in takes on or off");
+  }
+  return "{\"annotation_stand_in\": " + Quoted(state) + "}";
+}
+
+// The windows the annotation service's stand-in has marked (a property's
+// value is a number, readable from any process).
+std::string LiveMarksCommand(HWND main) {
+  std::string marks;
+  for (const HWND window : Descendants(main)) {
+    const auto setting = reinterpret_cast<LONG_PTR>(
+        GetPropW(window, annotation_stand_in::kLiveSettingProperty));
+    if (!setting) continue;
+    const auto apartment = reinterpret_cast<LONG_PTR>(
+        GetPropW(window, annotation_stand_in::kApartmentProperty));
+    marks += (marks.empty() ? "" : ", ") + std::string("{\"hwnd\": ") +
+             Number(reinterpret_cast<UINT_PTR>(window)) +
+             ", \"live_setting\": " + std::to_string(setting - 1) +
+             ", \"apartment\": " +
+             (apartment ? std::to_string(apartment - 1) : "null") + "}";
+  }
+  return "{\"marks\": [" + marks + "]}";
+}
 
 // Has the window paint itself anew, whole: what was on the screen before
 // should be what it paints. The painting is the window's thread's, and may
@@ -603,6 +659,10 @@ constexpr Command kCommands[] = {
    2, kAny, true, [](HWND main, Arguments arguments) { return SetTextCommand(main, arguments); }},
   {L"redraw", "", "has the main window and its children paint themselves anew, whole",
    0, 0, true, [](HWND main, Arguments) { return RedrawCommand(main); }},
+  {L"live-marks", "", "the live-region marks on its windows, with the COM apartment of the thread that made each, as the annotation service's stand-in left them",
+   0, 0, true, [](HWND main, Arguments) { return LiveMarksCommand(main); }},
+  {L"annotation-stand-in", "on|off", "registers torvanel-annotation-stand-in.dll, which lies beside this program, for COM to create where programs ask for the annotation service; or takes it away",
+   1, 1, false, [](HWND, Arguments arguments) { return AnnotationStandInCommand(arguments[0]); }},
   {L"close", "", "posts WM_CLOSE to the main window",
    0, 0, true, [](HWND main, Arguments) { return CloseCommand(main); }},
   {L"float-fault", "invalid|zero-divide|overflow", "makes other code in the program run that x87 operation: hooks its GUI thread with torvanel-fault-hook.dll, which lies beside this program, and posts the message the hook acts on",

@@ -15,6 +15,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/ui/form_design.h"
@@ -217,6 +219,71 @@ TEST(LiveRegion, TheDesignsLiveRegionsPoliteFromTheirFirstWordTillTheyGo) {
   set_then_cleared.insert(set_then_cleared.end(), cleared.begin(),
                           cleared.end());
   EXPECT_EQ(service.annotations, set_then_cleared);
+}
+
+// EVENT_OBJECT_LIVEREGIONCHANGED, which our headers give only to programs
+// that require Windows 8.
+constexpr DWORD kLiveRegionChanged = 0x8019;
+
+// What the live region's window holds when each live-region event is raised,
+// read there and then, as a screen reader that reads the line as it hears the
+// event does. The hook is in context on this thread: it runs inside the
+// program's call that raises the event, not later from the message queue.
+std::vector<std::wstring>* heard = nullptr;
+
+void CALLBACK ReadAtTheEvent(HWINEVENTHOOK, DWORD, HWND window, LONG object,
+                             LONG child, DWORD, DWORD) {
+  if (!heard || object != OBJID_CLIENT || child != CHILDID_SELF) return;
+  wchar_t text[256] = {};
+  GetWindowTextW(window, text, 256);
+  heard->push_back(text);
+}
+
+// Each point is in the window by the time its event is raised.
+TEST(LiveRegion, TheEventFindsTheNewTextInTheWindow) {
+  ui::TMainForm form;
+  std::vector<std::wstring> texts;
+  heard = &texts;
+  const HWINEVENTHOOK hook = SetWinEventHook(
+      kLiveRegionChanged, kLiveRegionChanged, GetModuleHandleW(nullptr),
+      &ReadAtTheEvent, GetCurrentProcessId(), GetCurrentThreadId(),
+      WINEVENT_INCONTEXT);
+  ASSERT_NE(hook, nullptr);
+  // Two points in turn: the second event must not find the first.
+  const std::pair<EnteredTexts, std::wstring_view> points[] = {
+      {kTypicalFields, kTypicalPoint},
+      {{L"0", L"0", L"-45", L"10", L"0", L"45"}, L"x: 5 z: 5"},
+  };
+  std::vector<std::wstring> expected;
+  for (const auto& [fields, point] : points) {
+    SetFields(form, fields);
+    SendMessageW(form.CalcButton.Handle(), BM_CLICK, 0, 0);
+    ASSERT_EQ(form.ResultLabel.Text(), point);
+    expected.emplace_back(point);
+  }
+  UnhookWinEvent(hook);
+  heard = nullptr;
+  EXPECT_EQ(texts, expected);
+}
+
+// The thread of a live region's window is a single-threaded apartment once
+// it has spoken, as a thread with windows must be: a multithreaded one would
+// call the annotation service from wherever COM pleases. A thread of its
+// own, that nothing else made an apartment first.
+TEST(LiveRegion, ItsThreadBecomesASingleThreadedApartment) {
+  HRESULT found = E_FAIL;
+  APTTYPE apartment{};
+  std::thread([&] {
+    ui::TMainForm form;
+    SetFields(form, kTypicalFields);
+    SendMessageW(form.CalcButton.Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(form.ResultLabel.Text(), kTypicalPoint);
+    APTTYPEQUALIFIER qualifier{};
+    found = CoGetApartmentType(&apartment, &qualifier);
+  }).join();
+  ASSERT_EQ(found, S_OK) << "in no apartment";
+  EXPECT_TRUE(apartment == APTTYPE_STA || apartment == APTTYPE_MAINSTA)
+      << "apartment type " << apartment;
 }
 
 }  // namespace

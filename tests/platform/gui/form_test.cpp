@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gui/dpi.h"
@@ -164,6 +165,71 @@ TEST(Form, EveryWindowIsMadeOnceInItsFinalState) {
       if (message.message == WM_SETFONT) ++fonts_given;
     }
     EXPECT_LE(fonts_given, 1) << "fonts given";
+  }
+}
+
+// A window's place in its parent's client area.
+RECT PlaceInParent(HWND window) {
+  RECT rect;
+  GetWindowRect(window, &rect);
+  MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&rect),
+                  2);
+  return rect;
+}
+
+// Where the system's dpi and the form's own differ, the form is made at its
+// own: the frame that holds its client area at that dpi, centred, and every
+// control and font at that dpi.
+TEST(Form, IsMadeAtItsOwnDpiWhereTheSystemsDiffers) {
+  struct Dpis {
+    UINT system;
+    UINT form;
+  };
+  static Dpis dpis;
+  const Dpis cases[] = {{96, 144}, {144, 96}};
+  for (const Dpis& c : cases) {
+    SCOPED_TRACE(testing::Message() << "system " << c.system << " dpi, form "
+                                    << c.form << " dpi");
+    dpis = c;
+    gui::SetCreationDpis({.system = [] { return dpis.system; },
+                          .window = [](HWND) { return dpis.form; }});
+    std::optional<TTestForm> form(std::in_place);
+    gui::SetCreationDpis({});
+
+    const auto scaled = [&](int length_96) {
+      return gui::ScaleFrom96(length_96, c.form);
+    };
+    const HWND window = form->Handle();
+    const SIZE frame = gui::WindowSizeForClient(
+        {scaled(kLayout.client_size_96.cx), scaled(kLayout.client_size_96.cy)},
+        static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)),
+        static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)), c.form);
+    RECT made;
+    GetWindowRect(window, &made);
+    EXPECT_EQ(made.right - made.left, frame.cx) << "frame's width";
+    EXPECT_EQ(made.bottom - made.top, frame.cy) << "frame's height";
+    EXPECT_EQ(made.left, GetSystemMetrics(SM_XVIRTUALSCREEN) +
+                             (GetSystemMetrics(SM_CXVIRTUALSCREEN) - frame.cx) /
+                                 2)
+        << "not centred across";
+    EXPECT_EQ(made.top, GetSystemMetrics(SM_YVIRTUALSCREEN) +
+                            (GetSystemMetrics(SM_CYVIRTUALSCREEN) - frame.cy) /
+                                2)
+        << "not centred down";
+
+    // The button and a field in the frame, as their rows place them.
+    const std::pair<const gui::Control*, gui::Bounds96> controls[] = {
+        {&form->Button, {8, 100, 75, 25}}, {&form->First, {40, 20, 100, 21}}};
+    for (const auto& [control, bounds] : controls) {
+      const RECT place = PlaceInParent(control->Handle());
+      EXPECT_EQ(place.left, scaled(bounds.left));
+      EXPECT_EQ(place.top, scaled(bounds.top));
+      EXPECT_EQ(place.right - place.left, scaled(bounds.width));
+      EXPECT_EQ(place.bottom - place.top, scaled(bounds.height));
+    }
+    LOGFONTW font{};
+    GetObjectW(form->Button.Font(), sizeof font, &font);
+    EXPECT_EQ(font.lfHeight, scaled(kLayout.font.height_96)) << "form's font";
   }
 }
 
