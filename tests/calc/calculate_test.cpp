@@ -55,8 +55,8 @@ TEST(Calculate, CrossingPoints) {
 // Generated cases (tests/batch/make_cases.py) whose answers change first when
 // one step of the calculation loses precision; the comment above each group
 // names the slip its rows catch. Most cross 10^14 or more from the origin,
-// where a double's last bit is worth about a unit, so a bit lost on the way
-// moves the point.
+// where a double holds few bits below the unit, so a bit lost on the way can
+// move the point.
 TEST(Calculate, CrossingsThatNeedEveryStepsPrecision) {
   ExpectCases({
       // The divisor k1 - k2 rounded to a double.
