@@ -6,7 +6,7 @@ ends (a signal too), COMMAND's exit status passed on; with --desktop,
 the caller's display and no session.
 
 Wine and the X screen are stubbed out: a wine-run beside the script logs
-each call, and xdpyinfo says every screen is up.
+each call; Xvfb logs its start, and xdpyinfo finds the screen once it ran.
 """
 
 import argparse
@@ -51,13 +51,22 @@ class WineSessionRun(unittest.TestCase):
         os.makedirs(bin_dir)
         shutil.copy(os.path.join(ARGUMENTS.project, "scripts", "wine-session"), scripts)
         write(os.path.join(scripts, "wine-run"), WINE_RUN)
-        write(os.path.join(bin_dir, "xdpyinfo"), "#!/bin/sh\nexit 0\n")
+        write(os.path.join(bin_dir, "xdpyinfo"),
+              '#!/bin/sh\n[ -f "$STUB_LOG.screen" ]\n')
+        write(os.path.join(bin_dir, "Xvfb"),
+              '#!/bin/sh\necho "Xvfb $1" >>"$STUB_LOG"\n: >"$STUB_LOG.screen"\n'
+              'trap \'kill $!; echo "Xvfb ended" >>"$STUB_LOG"; exit 0\' TERM\n'
+              'sleep 30 & wait\n')
         self.session = os.path.join(scripts, "wine-session")
         self.tree = os.path.join(self.scratch, "build", "win64")
         self.log = os.path.join(self.scratch, "log")
         self.environment = {**os.environ, "STUB_LOG": self.log,
                             "PATH": bin_dir + os.pathsep + os.environ["PATH"]}
         self.environment.pop("TORVANEL_VIRTUAL_DISPLAY", None)
+
+    def tearDown(self):
+        if os.path.exists(self.log + ".screen"):
+            os.remove(self.log + ".screen")
 
     def calls(self):
         with open(self.log) as file:
@@ -75,8 +84,9 @@ class WineSessionRun(unittest.TestCase):
         prefix = os.path.join(self.tree, "wine", "screenshot")
         for status in (0, 5):
             with self.subTest(status=status):
-                if os.path.exists(self.log):
-                    os.remove(self.log)
+                for stale in (self.log, self.log + ".screen"):
+                    if os.path.exists(stale):
+                        os.remove(stale)
                 result = self.run_session(
                     self.tree, "screenshot",
                     command=["sh", "-c", COMMAND[2].replace('exec sleep "$0"',
@@ -92,6 +102,8 @@ class WineSessionRun(unittest.TestCase):
                 stopped = [i for i, c in enumerate(calls) if c.endswith(" --server -k")]
                 self.assertTrue(started and started[0] < command_at, calls)
                 self.assertTrue(stopped and stopped[-1] > command_at, calls)
+                self.assertLess(calls.index(f"Xvfb {display}"), command_at, calls)
+                self.assertIn("Xvfb ended", calls[command_at:])
                 self.assertTrue(all(f"wine {prefix} {display} " in c + " "
                                     for c in calls if c.startswith("wine ")), calls)
 
@@ -112,7 +124,10 @@ class WineSessionRun(unittest.TestCase):
             if process.poll() is None:
                 os.killpg(process.pid, signal.SIGKILL)
                 process.wait()
-        self.assertTrue(self.calls()[-1].endswith(" --server -k"), self.calls())
+        calls = self.calls()
+        command_at = next(i for i, c in enumerate(calls) if c.startswith("command"))
+        self.assertTrue(any(c.endswith(" --server -k") for c in calls[command_at:]), calls)
+        self.assertIn("Xvfb ended", calls[command_at:])
 
     def test_takes_the_display_it_is_told_or_the_next_free_one(self):
         taken = 60990
