@@ -23,8 +23,9 @@ RULES = [
     ("a Wine prefix chosen",
      re.compile(r"WINEPREFIX=(?!/tmp/prefix)[$\w]"),
      {"scripts/wine-session", "cmake/Testing.cmake"}),
+    # (wine-session's own test stands in for the X server it starts)
     ("an X screen or a display picked", re.compile(r"\bXvfb\b|/tmp/\.X11-unix"),
-     {"scripts/wine-session"}),
+     {"scripts/wine-session", "tests/scripts/wine_session_run_test.py"}),
     ("the configure guard", re.compile(r"CMakeCache\.txt"),
      {"scripts/configured.bash"}),
     ("the tree asked whether it is modified", re.compile(r"status --porcelain|"
