@@ -50,8 +50,11 @@ if(commit)
   # A fixed length: git's own short form grows with the repository, and
   # would differ between clones.
   string(SUBSTRING ${commit} 0 7 short)
-  # Untracked files count too: nothing shows that the build did not use one.
-  git(changes --no-optional-locks status --porcelain --untracked-files=normal)
+  execute_process(COMMAND ${CMAKE_CURRENT_LIST_DIR}/../scripts/uncommitted
+                          ${SOURCE_DIR}
+                  OUTPUT_VARIABLE changes
+                  OUTPUT_STRIP_TRAILING_WHITESPACE
+                  ERROR_QUIET)
   if(changes)
     set(product_version "${VERSION} (commit ${short}, modified)")
   else()

@@ -30,8 +30,9 @@ endif()
 
 if(TORVANEL_TESTS AND WIN32 AND TORVANEL_TEST_RUNNER)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${TORVANEL_TEST_RUNNER})
+  # The prefix named as scripts/wine-session names every prefix.
   set(TORVANEL_TEST_ENVIRONMENT
-      WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix
+      WINEPREFIX=${CMAKE_BINARY_DIR}/wine/tests
       WINEDEBUG=-all
       DISPLAY=:${TORVANEL_TEST_DISPLAY})
   set(session ${PROJECT_SOURCE_DIR}/scripts/wine-session)

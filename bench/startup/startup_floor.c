@@ -1,50 +1,51 @@
 /* The floor for Torvanel's start-up: the same window written in plain C
- * against Win32, with nothing in front of it. The frame, two group boxes, six
- * labels, six fields, the button and the result line, two fonts and the
- * program's icon (at the sizes the system shows), each created once, in its
- * final place, at the screen's dpi, with the same manifest. startup_measure
- * starts it and Torvanel.exe in turn; no program can open this window
- * sooner. */
+ * against Win32, with nothing in front of it. The frame, its controls and
+ * fonts as the design file states them (the build turns it into
+ * startup_floor_layout.h), and the program's icon (at the sizes the system
+ * shows), each created once, in its final place, at the screen's dpi, with
+ * the same manifest. startup_measure starts it and Torvanel.exe in turn; no
+ * program can open this window sooner. */
 #include <windows.h>
 
 #include <commctrl.h>
 
 enum { kDesignDpi = 96, kNoParent = -1 };
 
-typedef struct {
+/* How the floor makes each of the design's classes. */
+typedef enum { kGroupBox, kEdit, kLabel, kButton } Kind;
+static const struct {
   const wchar_t* window_class;
-  int parent; /* index of a group box, or kNoParent: the main window */
-  int left, top, width, height;
-  const wchar_t* text;
   DWORD style;
   DWORD ex_style;
-  BOOL result_font;
   BOOL size_to_text; /* a label: as large as its caption in its font */
+} kKinds[] = {
+    [kGroupBox] = {L"Button", BS_GROUPBOX, WS_EX_CONTROLPARENT, FALSE},
+    [kEdit] = {L"Edit", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, FALSE},
+    [kLabel] = {L"Static", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, TRUE},
+    [kButton] = {L"Button", WS_TABSTOP | BS_PUSHBUTTON, 0, FALSE},
+};
+
+typedef struct {
+  const wchar_t* face;
+  int height_96;
+} FontRow;
+
+typedef struct {
+  Kind kind;
+  int parent; /* index of an earlier row, or kNoParent: the main window */
+  int left, top, width, height;
+  const wchar_t* text;
+  int font; /* index in kFonts; the first is the form's */
 } ControlRow;
 
-/* In creation order: each label right above the field it names, the tab
- * stops in tab order. */
-/* clang-format off */
-static const ControlRow kControls[] = {
-    {L"Button", kNoParent, 8, 8, 169, 105, L"Первое око края", BS_GROUPBOX, WS_EX_CONTROLPARENT, FALSE, FALSE},
-    {L"Static", 0, 16, 32, 7, 13, L"X", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, FALSE, TRUE},
-    {L"Edit", 0, 32, 24, 121, 21, L"0", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, FALSE, FALSE},
-    {L"Static", 0, 16, 56, 7, 13, L"Z", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, FALSE, TRUE},
-    {L"Edit", 0, 32, 48, 121, 21, L"0", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, FALSE, FALSE},
-    {L"Static", 0, 16, 80, 6, 13, L"F", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, FALSE, TRUE},
-    {L"Edit", 0, 32, 72, 121, 21, L"0", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, FALSE, FALSE},
-    {L"Button", kNoParent, 184, 8, 169, 105, L"Второе око края", BS_GROUPBOX, WS_EX_CONTROLPARENT, FALSE, FALSE},
-    {L"Static", 7, 16, 32, 7, 13, L"X", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, FALSE, TRUE},
-    {L"Edit", 7, 32, 24, 121, 21, L"0", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, FALSE, FALSE},
-    {L"Static", 7, 16, 56, 7, 13, L"Z", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, FALSE, TRUE},
-    {L"Edit", 7, 32, 48, 121, 21, L"0", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, FALSE, FALSE},
-    {L"Static", 7, 16, 80, 6, 13, L"F", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, FALSE, TRUE},
-    {L"Edit", 7, 32, 72, 121, 21, L"0", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, FALSE, FALSE},
-    {L"Button", kNoParent, 8, 120, 75, 25, L"Посчитать", WS_TABSTOP | BS_PUSHBUTTON, 0, FALSE, FALSE},
-    {L"Static", kNoParent, 96, 120, 98, 24, L"Результат:", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, TRUE, TRUE},
+/* The form, its fonts and its controls in Torvanel's order of making, from
+ * tests/data/main_form_layout.tsv. */
+#include "startup_floor_layout.h"
+
+enum {
+  kFontCount = sizeof kFonts / sizeof kFonts[0],
+  kControlCount = sizeof kControls / sizeof kControls[0]
 };
-/* clang-format on */
-enum { kControlCount = sizeof kControls / sizeof kControls[0] };
 
 static const wchar_t kClassName[] = L"TorvanelStartupFloor";
 static const DWORD kFormStyle =
@@ -56,12 +57,16 @@ static int Scale(int length_96, int dpi) {
   return MulDiv(length_96, dpi, kDesignDpi);
 }
 
-/* The scalable face: Torvanel's choice wherever MS Sans Serif's bitmaps lack
- * a letter of its texts or the size, as under Wine at every dpi. */
-static HFONT CreateFontOfHeight(int height) {
-  return CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                     DEFAULT_QUALITY, DEFAULT_PITCH, L"Microsoft Sans Serif");
+/* MS Sans Serif turns into the scalable face: Torvanel's choice wherever its
+ * bitmaps lack a letter of its texts or the size, as under Wine at every
+ * dpi. */
+static HFONT CreateDesignedFont(const FontRow* row, int dpi) {
+  const wchar_t* face = lstrcmpW(row->face, L"MS Sans Serif") == 0
+                            ? L"Microsoft Sans Serif"
+                            : row->face;
+  return CreateFontW(Scale(row->height_96, dpi), 0, 0, 0, FW_NORMAL, FALSE,
+                     FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face);
 }
 
 static SIZE TextSize(HDC dc, HFONT font, const wchar_t* text) {
@@ -120,10 +125,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous_instance,
   form_class.lpszClassName = kClassName;
   RegisterClassExW(&form_class);
 
-  HFONT form_font = CreateFontOfHeight(Scale(-11, dpi));
-  HFONT result_font = CreateFontOfHeight(Scale(-19, dpi));
+  HFONT fonts[kFontCount];
+  for (int i = 0; i < kFontCount; ++i) {
+    fonts[i] = CreateDesignedFont(&kFonts[i], dpi);
+  }
 
-  RECT frame = {0, 0, Scale(362, dpi), Scale(155, dpi)};
+  RECT frame = {0, 0, Scale(kFormWidth96, dpi), Scale(kFormHeight96, dpi)};
   AdjustWindowRectEx(&frame, kFormStyle, FALSE, 0);
   const int width = frame.right - frame.left;
   const int height = frame.bottom - frame.top;
@@ -132,24 +139,26 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous_instance,
   const int top = GetSystemMetrics(SM_YVIRTUALSCREEN) +
                   (GetSystemMetrics(SM_CYVIRTUALSCREEN) - height) / 2;
   HWND form =
-      CreateWindowExW(0, kClassName, L"Torvanel by Pellixo", kFormStyle, left,
+      CreateWindowExW(0, kClassName, FLOOR_CAPTION, kFormStyle, left,
                       top, width, height, NULL, NULL, instance, NULL);
   if (!form) return 1;
 
   HWND windows[kControlCount];
   for (int i = 0; i < kControlCount; ++i) {
     const ControlRow* row = &kControls[i];
-    HFONT font = row->result_font ? result_font : form_font;
+    const DWORD style = kKinds[row->kind].style;
+    HFONT font = fonts[row->font];
     SIZE size = {Scale(row->width, dpi), Scale(row->height, dpi)};
-    if (row->size_to_text) size = TextSize(screen, font, row->text);
+    if (kKinds[row->kind].size_to_text) size = TextSize(screen, font, row->text);
     HWND parent = row->parent == kNoParent ? form : windows[row->parent];
-    windows[i] = CreateWindowExW(row->ex_style, row->window_class, row->text,
-                                 WS_CHILD | WS_VISIBLE | row->style,
+    windows[i] = CreateWindowExW(kKinds[row->kind].ex_style,
+                                 kKinds[row->kind].window_class, row->text,
+                                 WS_CHILD | WS_VISIBLE | style,
                                  Scale(row->left, dpi), Scale(row->top, dpi),
                                  size.cx, size.cy, parent,
                                  (HMENU)(INT_PTR)(100 + i), instance, NULL);
     SendMessageW(windows[i], WM_SETFONT, (WPARAM)font, FALSE);
-    if (row->style & ES_AUTOHSCROLL) {
+    if (style & ES_AUTOHSCROLL) {
       SendMessageW(windows[i], EM_SETLIMITTEXT, 0, 0);
     }
   }
@@ -164,7 +173,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous_instance,
       DispatchMessageW(&message);
     }
   }
-  DeleteObject(result_font);
-  DeleteObject(form_font);
+  for (int i = 0; i < kFontCount; ++i) DeleteObject(fonts[i]);
   return 0;
 }

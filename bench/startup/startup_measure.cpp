@@ -230,7 +230,9 @@ int wmain(int argc, wchar_t** argv) {
     }
   }
   if (programs.size() != 2 || pairs < 1 || warm_up < 0) {
-    Fail(L"usage: startup_measure [--pairs N] [--warm-up N] PROGRAM FLOOR");
+    Fail(
+        L"usage: startup_measure [--pairs N] [--warm-up N] [--verbose] PROGRAM "
+        L"FLOOR");
   }
 
   const HWINEVENTHOOK hook = SetWinEventHook(

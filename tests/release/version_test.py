@@ -39,7 +39,9 @@ def source_of(source_dir):
         if os.path.realpath(top) != os.path.realpath(source_dir):
             return "commit unknown", None
         commit, time = git(source_dir, "log", "-1", "--format=%H %ct").split()
-        changes = git(source_dir, "status", "--porcelain", "--untracked-files=normal")
+        changes = subprocess.run(
+            [os.path.join(source_dir, "scripts", "uncommitted"), source_dir],
+            check=True, capture_output=True, text=True).stdout
     except (OSError, subprocess.CalledProcessError, ValueError):
         return "commit unknown", None
     return f"commit {commit[:7]}{', modified' if changes else ''}", int(time)

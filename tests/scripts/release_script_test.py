@@ -77,6 +77,7 @@ class ReleaseScript(unittest.TestCase):
         scripts = os.path.join(self.tree, "scripts")
         os.makedirs(scripts)
         shutil.copy(release(), scripts)
+        shutil.copy(os.path.join(ARGUMENTS.project, "scripts", "uncommitted"), scripts)
         write(os.path.join(scripts, "install-deps"), INSTALL_DEPS, executable=True)
         write(os.path.join(scripts, "x86-32-probe"), PROBE[probe], executable=True)
         write(os.path.join(self.tree, ".gitignore"), "/build/\n")

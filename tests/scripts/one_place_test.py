@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""What the scripts, the build and the tests do in one place only, checked on
+the sources: where Wine lives (every script takes $TORVANEL_WINE_ROOT), where
+a prefix goes and which display a session takes (scripts/wine-session), the
+configure guard (scripts/configured.bash) and the question whether the tree
+is modified (scripts/uncommitted).
+"""
+
+import argparse
+import os
+import re
+import unittest
+
+import run_tests
+
+ARGUMENTS = argparse.Namespace()
+
+FOLDERS = ("scripts", "cmake", "tests", "bench")
+RULES = [
+    # what, a pattern that does it, where alone it may stand
+    ("Wine's tree named other than as the default of TORVANEL_WINE_ROOT",
+     re.compile(r"(?<!\$\{TORVANEL_WINE_ROOT:-)/opt/torvanel-wine"), set()),
+    ("a Wine prefix chosen",
+     re.compile(r"WINEPREFIX=(?!/tmp/prefix)[$\w]"),
+     {"scripts/wine-session", "cmake/Testing.cmake"}),
+    ("an X screen or a display picked", re.compile(r"\bXvfb\b|/tmp/\.X11-unix"),
+     {"scripts/wine-session"}),
+    ("the configure guard", re.compile(r"CMakeCache\.txt"),
+     {"scripts/configured.bash"}),
+    ("the tree asked whether it is modified", re.compile(r"status --porcelain|"
+                                                          r'"status", "--porcelain"'),
+     {"scripts/uncommitted"}),
+]
+
+
+def sources():
+    for folder in FOLDERS:
+        for directory, _, names in os.walk(os.path.join(ARGUMENTS.project, folder)):
+            for name in names:
+                path = os.path.join(directory, name)
+                relative = os.path.relpath(path, ARGUMENTS.project)
+                if relative == "tests/scripts/one_place_test.py":
+                    continue
+                try:
+                    with open(path, encoding="utf-8") as file:
+                        yield relative, file.read().splitlines()
+                except (UnicodeDecodeError, OSError):
+                    continue
+
+
+class OnePlace(unittest.TestCase):
+    def test_each_is_done_in_its_one_place(self):
+        found = {what: [] for what, _, _ in RULES}
+        for relative, lines in sources():
+            for number, line in enumerate(lines, 1):
+                if line.lstrip().startswith("#"):
+                    continue  # a comment may name it
+                for what, pattern, allowed in RULES:
+                    if pattern.search(line) and relative not in allowed:
+                        found[what].append(f"{relative}:{number}: {line.strip()}")
+        for what, _, _ in RULES:
+            with self.subTest(what):
+                self.assertEqual(found[what], [])
+
+
+if __name__ == "__main__":
+    run_tests.main(__doc__, ARGUMENTS, project="the project's folder")
