@@ -57,54 +57,109 @@ if(TORVANEL_TEST_ENVIRONMENT AND CMAKE_SIZEOF_VOID_P EQUAL 4)
   set_tests_properties(x86_32.probe PROPERTIES FIXTURES_SETUP x86_32)
 endif()
 
+# What every registration helper takes after its command, for the test it
+# registers:
+#
+#   TIMEOUT seconds            longer than ctest's default, or shorter
+#   RESOURCE_LOCK name         "desktop" for a test that needs the screen, the
+#                              keyboard focus or the regional settings alone
+#   FIXTURES_REQUIRED name...  fixtures besides those of the Wine session and
+#                              the x86-32 gate, which it gets by itself
+set(TORVANEL_TEST_KEYWORDS TIMEOUT RESOURCE_LOCK)
+set(TORVANEL_TEST_LISTS FIXTURES_REQUIRED)
+
+# Sets the properties those keywords give, parsed with the prefix `prefix`.
+function(torvanel_set_test_properties name prefix)
+  foreach(property IN LISTS TORVANEL_TEST_KEYWORDS)
+    if(DEFINED ${prefix}_${property})
+      set_property(TEST ${name} PROPERTY ${property} ${${prefix}_${property}})
+    endif()
+  endforeach()
+  if(${prefix}_FIXTURES_REQUIRED)
+    set_property(TEST ${name} APPEND PROPERTY
+                 FIXTURES_REQUIRED ${${prefix}_FIXTURES_REQUIRED})
+  endif()
+endfunction()
+
+# The same keywords, as given, for a helper to hand on to another.
+function(torvanel_forward_test_keywords prefix out)
+  set(forward)
+  foreach(keyword IN LISTS TORVANEL_TEST_KEYWORDS TORVANEL_TEST_LISTS)
+    if(DEFINED ${prefix}_${keyword})
+      list(APPEND forward ${keyword} ${${prefix}_${keyword}})
+    endif()
+  endforeach()
+  set(${out} ${forward} PARENT_SCOPE)
+endfunction()
+
 # Registers a test program: run directly, or under Wine inside the fixture;
 # not at all where this build's programs cannot run.
+#
+#   torvanel_add_test(name command [argument...] [TIMEOUT ...] [RESOURCE_LOCK ...]
+#                     [FIXTURES_REQUIRED ...])
 function(torvanel_add_test name)
   if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
     return()
   endif()
+  cmake_parse_arguments(PARSE_ARGV 1 test "" "${TORVANEL_TEST_KEYWORDS}"
+                        "${TORVANEL_TEST_LISTS}")
   if(TORVANEL_X86_32_ANSWER)
     add_test(NAME ${name}
              COMMAND ${PROJECT_SOURCE_DIR}/scripts/needs-x86-32
-                     ${TORVANEL_X86_32_ANSWER} ${ARGN})
+                     ${TORVANEL_X86_32_ANSWER} ${test_UNPARSED_ARGUMENTS})
     set_tests_properties(${name} PROPERTIES
                          SKIP_RETURN_CODE 77
                          FIXTURES_REQUIRED x86_32
                          LABELS x86-32)
   else()
-    add_test(NAME ${name} COMMAND ${ARGN})
+    add_test(NAME ${name} COMMAND ${test_UNPARSED_ARGUMENTS})
   endif()
   if(TORVANEL_TEST_ENVIRONMENT)
     set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED wine)
     set_tests_properties(${name} PROPERTIES
                          ENVIRONMENT "${TORVANEL_TEST_ENVIRONMENT}")
   endif()
+  torvanel_set_test_properties(${name} test)
 endfunction()
 
 # Registers a test written in Python:
 #
-#   torvanel_add_python_test(name script [argument...] [RUNS_BUILT_PROGRAMS])
+#   torvanel_add_python_test(name script [argument...] [RUNS_BUILT_PROGRAMS]
+#                            [TIMEOUT ...] [RESOURCE_LOCK ...]
+#                            [FIXTURES_REQUIRED ...])
 #
 # RUNS_BUILT_PROGRAMS is for a script that runs this build's programs: it goes
 # through torvanel_add_test, behind the x86-32 gate and inside the Wine
-# session, and is left out where this build's programs cannot run.
+# session, and is left out where this build's programs cannot run. The script
+# finds the harness (tests/harness) on its PYTHONPATH, and starts through its
+# run_tests.main.
 function(torvanel_add_python_test name script)
-  cmake_parse_arguments(PARSE_ARGV 2 python "RUNS_BUILT_PROGRAMS" "" "")
+  cmake_parse_arguments(PARSE_ARGV 2 python "RUNS_BUILT_PROGRAMS"
+                        "${TORVANEL_TEST_KEYWORDS}" "${TORVANEL_TEST_LISTS}")
   set(command ${Python3_EXECUTABLE} ${script} ${python_UNPARSED_ARGUMENTS})
   if(python_RUNS_BUILT_PROGRAMS)
-    torvanel_add_test(${name} ${command})
+    torvanel_forward_test_keywords(python forward)
+    torvanel_add_test(${name} ${command} ${forward})
   else()
     add_test(NAME ${name} COMMAND ${command})
+    torvanel_set_test_properties(${name} python)
+  endif()
+  if(TEST ${name})
+    set_property(TEST ${name} APPEND PROPERTY
+                 ENVIRONMENT PYTHONPATH=${PROJECT_SOURCE_DIR}/tests/harness)
   endif()
 endfunction()
 
 # Registers a GoogleTest program, which passes only if it also says that its
 # tests passed: so a program that never started cannot pass.
+#
+#   torvanel_add_gtest(name target [TIMEOUT ...] [RESOURCE_LOCK ...]
+#                      [FIXTURES_REQUIRED ...])
 function(torvanel_add_gtest name target)
   torvanel_add_test(${name} ${CMAKE_COMMAND}
     "-DCOMMAND=${CMAKE_CROSSCOMPILING_EMULATOR}|$<TARGET_FILE:${target}>"
     "-DPATTERN=[[]  PASSED  []] [0-9]+ test"
-    -P ${PROJECT_SOURCE_DIR}/cmake/ExpectOutput.cmake)
+    -P ${PROJECT_SOURCE_DIR}/cmake/ExpectOutput.cmake ${ARGN})
 endfunction()
 
 # Checks what a Windows executable is made of, read from its file (see
@@ -123,9 +178,7 @@ function(torvanel_check_executable target)
   endif()
   set(checks ${PROJECT_SOURCE_DIR}/tests/release)
   torvanel_add_python_test(${target}.pe ${checks}/pe_check.py
-                           $<TARGET_FILE:${target}> ${options})
+                           $<TARGET_FILE:${target}> ${options} TIMEOUT 60)
   torvanel_add_python_test(${target}.pe_check_breaks ${checks}/pe_check_test.py
-                           $<TARGET_FILE:${target}> ${options})
-  set_tests_properties(${target}.pe ${target}.pe_check_breaks PROPERTIES
-                       TIMEOUT 60)
+                           $<TARGET_FILE:${target}> ${options} TIMEOUT 60)
 endfunction()

@@ -41,8 +41,7 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import make_cases  # noqa: E402
+import make_cases  # beside this script, which Python looks in first
 
 CALCULATE_OUTCOMES = ["point", "not-numbers", "zero-angle", "equal-slopes",
                       "overflow", "invalid", "bad-case"]

@@ -26,9 +26,9 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import compare_builds  # noqa: E402
-import make_cases  # noqa: E402
+# Beside this script, which Python looks in first.
+import compare_builds
+import make_cases
 
 HEADER = """\
 # calc-batch's answers to the cases tests/batch/make_cases.py writes with the

@@ -8,16 +8,18 @@ Every wait has a deadline, so a calc-batch that holds its answers back fails
 the test instead of hanging it.
 """
 
+import argparse
 import os
 import select
 import subprocess
-import sys
 import threading
 import time
 import unittest
 
+import run_tests
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-COMMAND = sys.argv[1:]
+ARGUMENTS = argparse.Namespace()
 DEADLINE_SECONDS = 60  # Wine may take a while to start
 
 
@@ -31,7 +33,7 @@ class CalcBatch:
 
     def __init__(self):
         self.process = subprocess.Popen(
-            COMMAND, stdin=subprocess.PIPE, stdout=subprocess.PIPE, bufsize=0)
+            ARGUMENTS.command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, bufsize=0)
         self.received = b""
 
     def send(self, data):
@@ -124,6 +126,5 @@ class StreamTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if not COMMAND:
-        sys.exit(__doc__)
-    unittest.main(argv=sys.argv[:1])
+    run_tests.main(__doc__, ARGUMENTS, command={
+        "nargs": "+", "help": "calc-batch, after the runner that runs it if any"})

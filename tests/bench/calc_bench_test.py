@@ -8,13 +8,10 @@ naming what it got.
 import argparse
 import os
 import subprocess
-import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir,
-                                "scripts"))
-import script_test  # noqa: E402
+import run_tests
 
 ARGUMENTS = argparse.Namespace()
 
@@ -58,5 +55,5 @@ class CalcBench(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    script_test.main(__doc__, ARGUMENTS, calc_bench="bench/calc_bench",
+    run_tests.main(__doc__, ARGUMENTS, calc_bench="bench/calc_bench",
                      known_answers="its known answers, bench/calc_bench_answers.tsv")

@@ -16,12 +16,9 @@ import argparse
 import os
 import re
 import subprocess
-import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir,
-                                "scripts"))
-import script_test  # noqa: E402
+import run_tests
 
 ARGUMENTS = argparse.Namespace()
 
@@ -58,7 +55,7 @@ class StartupMeasure(unittest.TestCase):
         self.assertGreaterEqual(figures["first window to shown"][1], 0, said)
 
 if __name__ == "__main__":
-    script_test.main(__doc__, ARGUMENTS, runner="scripts/wine-run",
+    run_tests.main(__doc__, ARGUMENTS, runner="scripts/wine-run",
                      measure="startup_measure.exe",
                      waiting="the program that waits",
                      prompt="the same program without the wait",

@@ -3,35 +3,38 @@
 
     e2e_test.py TORVANEL_EXE PROBE_EXE RUNNER [unittest options]
 
-Works the real program as a user would, through torvanel_driver beside this
-file. RUNNER is the test runner, scripts/wine-run. The Wine prefix comes from
-$WINEPREFIX; a persistent wineserver must already run in it (the ctest
-fixture "wine" starts one).
+Works the real program as a user would, through the harness's driver
+(tests/harness/driver.py). RUNNER is the test runner, scripts/wine-run. The
+Wine prefix comes from $WINEPREFIX; a persistent wineserver must already run
+in it (the ctest fixture "wine" starts one).
 
 The test changes the user's decimal separator and Wine's LogPixels for a
 while, and puts the original values back.
 """
 
+import argparse
 import contextlib
 import os
 import shutil
-import sys
 import tempfile
 import unittest
 import unittest.mock
 
-import torvanel_driver as driver
-from torvanel_driver import (
-    CAPTION, DESIGN, DPIS, EQUAL_SLOPES, FAR, FIELDS, GUI_INMENUMODE,
-    INVALID_OP, LONGEST, NOT_NUMBERS, OVERFLOW, RESULT_FONT_HEIGHT, RESULT_PROMPT,
-    SYMMETRIC, TAB_ORDER, TITLE, TYPICAL, WS_CAPTION, WS_MAXIMIZEBOX,
-    WS_MINIMIZEBOX, WS_SYSMENU, WS_TABSTOP, WS_THICKFRAME, ZERO_ANGLE,
-    ZERO_DIVIDE, descendants, ink, name_controls, pixels, poll, red_share,
-    scale, screenshot)
+import driver
+import run_tests
+from design import (
+    CAPTION, DESIGN, DPIS, EQUAL_SLOPES, FAR, FIELDS, INVALID_OP, LONGEST,
+    NOT_NUMBERS, OVERFLOW, RESULT_FONT_HEIGHT, RESULT_PROMPT, SYMMETRIC,
+    TAB_ORDER, TITLE, TYPICAL, ZERO_ANGLE, ZERO_DIVIDE, scale)
+from driver import (
+    GUI_INMENUMODE, WS_CAPTION, WS_MAXIMIZEBOX, WS_MINIMIZEBOX, WS_SYSMENU,
+    WS_TABSTOP, WS_THICKFRAME, descendants, ink, name_controls, pixels, poll,
+    red_share, screenshot)
 
+ARGUMENTS = argparse.Namespace()
 # The driver's session over all the tests, for the programs named on the
 # command line.
-SESSION = driver.ModuleSession()
+SESSION = driver.ModuleSession(ARGUMENTS)
 setUpModule, tearDownModule = SESSION.open, SESSION.close
 
 
@@ -475,10 +478,7 @@ class CalculationTest(unittest.TestCase):
     def test_typed_sightings_and_a_click_give_the_point(self):
         program = start(self)
         values, result = TYPICAL
-        for name, value in zip(FIELDS, values):
-            program.retype(name, value)
-        program.click("CalcButton")
-        program.wait_result(result)
+        program.type_and_calculate(values, result)
         self.assertEqual([program.text(name) for name in FIELDS], list(values),
                          "the fields keep their texts")
 
@@ -653,11 +653,8 @@ class MessageBoxTest(BoxChecks, unittest.TestCase):
             program = start(self)
             values = ("2,5", "0", "-45", "12,5", "0", "45")
             with SESSION.decimal_separator(","):
-                for name, value in zip(FIELDS, values):
-                    program.retype(name, value)
-                program.click("CalcButton")
                 # 12 and 2, or 125 and 25, would give another point.
-                program.wait_result("x: 8 z: 5")
+                program.type_and_calculate(values, "x: 8 z: 5")
             # The same text under "." again.
             program.click("CalcButton")
             self.check_box(program.wait_box(), NOT_NUMBERS, icon=False)
@@ -732,7 +729,6 @@ class ClosingTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 4:
-        sys.exit(__doc__)
-    SESSION.programs = sys.argv[1:4]
-    unittest.main(argv=[sys.argv[0], *sys.argv[4:]], verbosity=2)
+    run_tests.main(__doc__, ARGUMENTS, torvanel="Torvanel.exe",
+                   probe="torvanel-probe.exe",
+                   runner="the test runner, scripts/wine-run")

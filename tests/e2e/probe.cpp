@@ -149,8 +149,6 @@ std::string Describe(HWND window) {
   std::string json = "{\"hwnd\": " + Number(reinterpret_cast<UINT_PTR>(window));
   json += ", \"class\": " + Quoted(ClassOf(window));
   json += ", \"text\": " + Quoted(TextOf(window));
-  json += ", \"id\": " +
-          Number(static_cast<UINT_PTR>(GetWindowLongPtrW(window, GWLP_ID)));
   json += ", \"rect\": " + Rect(screen);
   json += ", \"in_parent\": " + Rect(RectInParent(window));
   json += ", \"client\": {\"x\": " + std::to_string(origin.x) +
@@ -159,8 +157,6 @@ std::string Describe(HWND window) {
           ", \"h\": " + std::to_string(client.bottom) + "}";
   json += ", \"style\": " +
           Number(static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)));
-  json += ", \"ex_style\": " +
-          Number(static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
   json += ", \"visible\": " + Bool(IsWindowVisible(window));
   json += ", \"enabled\": " + Bool(IsWindowEnabled(window));
   return json;
@@ -247,8 +243,7 @@ std::string FocusCommand(HWND main) {
   // flags: GUI_INMENUMODE and the like, while a menu is open.
   return "{\"focus\": " + window(info.hwndFocus) +
          ", \"active\": " + window(info.hwndActive) +
-         ", \"flags\": " + Number(info.flags) + ", \"menu_owner\": " +
-         Number(reinterpret_cast<UINT_PTR>(info.hwndMenuOwner)) + "}";
+         ", \"flags\": " + Number(info.flags) + "}";
 }
 
 // A message box of the main window's process that is on the screen.
@@ -446,8 +441,7 @@ std::string FloatFaultCommand(HWND main, std::wstring_view operation) {
 }
 
 std::string TreeCommand(HWND main) {
-  return "{\"process\": " + Number(ProcessOf(main)) +
-         ", \"screen\": {\"w\": " +
+  return "{\"screen\": {\"w\": " +
          Number(static_cast<unsigned>(GetSystemMetrics(SM_CXSCREEN))) +
          ", \"h\": " +
          Number(static_cast<unsigned>(GetSystemMetrics(SM_CYSCREEN))) +

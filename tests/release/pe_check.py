@@ -15,13 +15,11 @@ that is not as expected is one line on stderr; the exit status is then 1.
 """
 
 import argparse
-import os
 import struct
 import sys
 import xml.etree.ElementTree as ET
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pe_reader import (  # noqa: E402
+from pe_reader import (
     CREATEPROCESS_MANIFEST_RESOURCE_ID, PE, PEError, RT_MANIFEST, manifest)
 
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll",
@@ -202,17 +200,12 @@ def check(path, bits, gui):
     return failures
 
 
-def parse_arguments(description):
-    """EXECUTABLE --bits 32|64 [--console], for this checker and its test."""
-    parser = argparse.ArgumentParser(description=description)
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("executable")
     parser.add_argument("--bits", type=int, choices=(32, 64), required=True)
     parser.add_argument("--console", action="store_true")
-    return parser.parse_args()
-
-
-def main():
-    arguments = parse_arguments(__doc__.split("\n\n")[0])
+    arguments = parser.parse_args()
     failures = check(arguments.executable, arguments.bits, not arguments.console)
     for failure in failures:
         print(failure, file=sys.stderr)

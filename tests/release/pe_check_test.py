@@ -2,22 +2,25 @@
 """pe_check.py passes a built executable, and fails a copy of it with any one
 property broken, naming that property and no other.
 
-    pe_check_test.py EXECUTABLE --bits 32|64 [--console]
+    pe_check_test.py EXECUTABLE --bits 32|64 [--console] [unittest options]
 
 The arguments are pe_check.py's, for the same file.
 """
 
+import argparse
 import os
 import struct
 import subprocess
 import sys
 import tempfile
+import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-CHECKER = os.path.join(HERE, "pe_check.py")
-sys.path.insert(0, HERE)
-import pe_check  # noqa: E402  (the values it wants)
-import pe_reader  # noqa: E402  (finds what needs walking)
+import pe_check  # the values it wants
+import pe_reader  # finds what needs walking
+import run_tests
+
+ARGUMENTS = argparse.Namespace()
+CHECKER = os.path.abspath(pe_check.__file__)
 
 # Header fields by their place after "PE\0\0", the same in PE32 and PE32+;
 # written down here again, so that a wrong place in the checker's reader
@@ -159,44 +162,40 @@ def failed_properties(path, options):
     return named, said
 
 
-def main():
-    arguments = pe_check.parse_arguments(__doc__.split("\n\n")[0])
-    options = ["--bits", str(arguments.bits)] + (
-        ["--console"] if arguments.console else [])
-    with open(arguments.executable, "rb") as file:
-        original = file.read()
-    build = Build(original, arguments.bits, not arguments.console)
+class PeCheckTest(unittest.TestCase):
 
-    failures = 0
-    named, said = failed_properties(arguments.executable, options)
-    if named:
-        print(f"FAIL the built file is not clean, so no break proves anything:\n{said}")
-        return 1
-    print("ok   the built file passes")
+    @classmethod
+    def setUpClass(cls):
+        cls.options = ["--bits", str(ARGUMENTS.bits)] + (
+            ["--console"] if ARGUMENTS.console else [])
+        with open(ARGUMENTS.executable, "rb") as file:
+            cls.original = file.read()
+        cls.build = Build(cls.original, ARGUMENTS.bits, not ARGUMENTS.console)
 
-    with tempfile.TemporaryDirectory() as directory:
-        copy = os.path.join(directory, os.path.basename(arguments.executable))
+    def test_the_built_file_passes(self):
+        named, said = failed_properties(ARGUMENTS.executable, self.options)
+        self.assertEqual(named, set(), "the built file is not clean, so no "
+                         f"break proves anything:\n{said}")
+
+    def test_each_property_broken_fails_that_property_alone(self):
+        directory = self.enterContext(tempfile.TemporaryDirectory())
+        copy = os.path.join(directory, os.path.basename(ARGUMENTS.executable))
         for what, wanted, applies, breaks in CASES:
-            if not applies(build):
+            if not applies(self.build):
                 continue
-            data = bytearray(original)
-            try:
-                breaks(data, build)
-            except AssertionError as error:
-                print(f"FAIL {what}: cannot break it: {error}")
-                failures += 1
-                continue
-            with open(copy, "wb") as file:
-                file.write(data)
-            named, said = failed_properties(copy, options)
-            if named == {wanted}:
-                print(f"ok   {what}: fails {wanted}")
-            else:
-                print(f"FAIL {what}: failed {sorted(named) or 'nothing'}, "
-                      f"expected {wanted} alone; the checker said:\n{said}")
-                failures += 1
-    return 1 if failures else 0
+            with self.subTest(what):
+                data = bytearray(self.original)
+                breaks(data, self.build)  # fails the case if it cannot
+                with open(copy, "wb") as file:
+                    file.write(data)
+                named, said = failed_properties(copy, self.options)
+                self.assertEqual(named, {wanted},
+                                 f"the checker said:\n{said}")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run_tests.main(__doc__, ARGUMENTS, executable="the built executable",
+                   bits={"flag": "--bits", "type": int, "choices": (32, 64),
+                         "required": True, "help": "its build's bits"},
+                   console={"flag": "--console", "action": "store_true",
+                            "help": "a console tool, not the program"})

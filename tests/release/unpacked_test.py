@@ -4,25 +4,26 @@ from there, one calculation typed in and clicked, closed.
 
     unpacked_test.py ZIP PROBE_EXE RUNNER [unittest options]
 
-Drives the program with the end-to-end tests' driver (tests/e2e/
-torvanel_driver.py), in the same Wine session: $WINEPREFIX with a persistent
+Drives the program with the harness's driver (tests/harness/driver.py), in
+the same Wine session as the end-to-end tests: $WINEPREFIX with a persistent
 wineserver, X screen $DISPLAY. RUNNER is the test runner, scripts/wine-run.
 """
 
+import argparse
 import contextlib
 import os
-import sys
 import tempfile
 import unittest
 import zipfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                "..", "e2e"))
-import torvanel_driver as driver  # noqa: E402
+import driver
+import run_tests
+from design import TYPICAL
 
+ARGUMENTS = argparse.Namespace()
 # The driver's session over all the tests, for the programs named on the
-# command line.
-SESSION = driver.ModuleSession()
+# command line; no Torvanel.exe of the build: the one in the zip is started.
+SESSION = driver.ModuleSession(ARGUMENTS)
 setUpModule, tearDownModule = SESSION.open, SESSION.close
 
 
@@ -32,27 +33,20 @@ class UnpackedTest(unittest.TestCase):
         # Beside the zip, in the build tree, which any runner can see: a Wine
         # that lives in a tree of its own may not see the host's /tmp.
         folder = self.enterContext(tempfile.TemporaryDirectory(
-            prefix="unpacked-", dir=os.path.dirname(os.path.abspath(ZIP))))
-        with zipfile.ZipFile(ZIP) as archive:
+            prefix="unpacked-", dir=os.path.dirname(os.path.abspath(ARGUMENTS.zip))))
+        with zipfile.ZipFile(ARGUMENTS.zip) as archive:
             archive.extractall(folder)
         # Explorer starts a program in its own folder.
         self.enterContext(contextlib.chdir(folder))
         program = SESSION.start(self, os.path.join(folder, "Torvanel.exe"))
 
-        values, result = driver.TYPICAL
-        for name, value in zip(driver.FIELDS, values):
-            program.retype(name, value)
-        program.click("CalcButton")
-        program.wait_result(result)
+        program.type_and_calculate(*TYPICAL)
 
         program.probe("close")
         self.assertEqual(program.wait_exit(), 0, "exit code")
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 4:
-        sys.exit(__doc__)
-    ZIP = sys.argv[1]
-    # No Torvanel.exe of the build: the one in the zip is started.
-    SESSION.programs = (None, *sys.argv[2:4])
-    unittest.main(argv=[sys.argv[0], *sys.argv[4:]], verbosity=2)
+    run_tests.main(__doc__, ARGUMENTS, zip="the release zip",
+                   probe="torvanel-probe.exe",
+                   runner="the test runner, scripts/wine-run")

@@ -12,14 +12,16 @@ The commit is asked of git here, not taken from the build, so a build that
 names a stale or wrong one fails.
 """
 
+import argparse
 import os
 import subprocess
-import sys
 import unittest
 import xml.etree.ElementTree as ET
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import pe_reader  # noqa: E402
+import pe_reader
+import run_tests
+
+ARGUMENTS = argparse.Namespace()
 
 ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
 
@@ -49,15 +51,15 @@ class VersionTest(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        with open(EXECUTABLE, "rb") as file:
+        with open(ARGUMENTS.executable, "rb") as file:
             cls.pe = pe_reader.PE(file.read())
         cls.info = pe_reader.version_info(cls.pe)
         if cls.info is None:
-            raise AssertionError(f"{EXECUTABLE} has no version resource")
+            raise AssertionError(f"{ARGUMENTS.executable} has no version resource")
 
     def test_names_the_version_in_every_place_windows_reads_it(self):
         # Windows counts four numbers: 1.0.0 is 1.0.0.0 there.
-        numbers = [int(part) for part in VERSION.split(".")]
+        numbers = [int(part) for part in ARGUMENTS.version.split(".")]
         four = tuple(numbers + [0] * (4 - len(numbers)))
         four_text = ".".join(map(str, four))
         manifest = ET.fromstring(pe_reader.manifest(self.pe))
@@ -76,14 +78,14 @@ class VersionTest(unittest.TestCase):
                 self.assertEqual(found, wanted)
 
     def test_product_version_names_the_commit(self):
-        naming, _ = source_of(SOURCE_DIR)
+        naming, _ = source_of(ARGUMENTS.source_dir)
         self.assertEqual(self.info["strings"].get("ProductVersion"),
-                         f"{VERSION} ({naming})",
+                         f"{ARGUMENTS.version} ({naming})",
                          "the build names another source than the tree's: "
                          "a stale build, or a wrong lookup")
 
     def test_header_time_stamp_is_the_source_date(self):
-        _, commit_time = source_of(SOURCE_DIR)
+        _, commit_time = source_of(ARGUMENTS.source_dir)
         wanted = os.environ.get("SOURCE_DATE_EPOCH") or commit_time
         if wanted is None:
             self.skipTest("no commit and no SOURCE_DATE_EPOCH: the linker's clock")
@@ -92,7 +94,6 @@ class VersionTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 4:
-        sys.exit(__doc__)
-    EXECUTABLE, VERSION, SOURCE_DIR = sys.argv[1:4]
-    unittest.main(argv=[sys.argv[0], *sys.argv[4:]], verbosity=2)
+    run_tests.main(__doc__, ARGUMENTS, executable="the built executable",
+                   version="the version project() names",
+                   source_dir="the project's folder")

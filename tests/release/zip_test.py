@@ -7,52 +7,46 @@ carries, a fixed mode, and no other trace of the file system.
     zip_test.py ZIP VERSION [unittest options]
 """
 
-import os
+import argparse
 import re
-import sys
 import time
 import unittest
 import zipfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-import pe_reader  # noqa: E402
-import torvanel_driver as driver  # noqa: E402  (the texts the program shows)
+import design  # the texts the program shows
+import pe_reader
+import run_tests
 
-if __name__ == "__main__":
-    if len(sys.argv) < 3:
-        sys.exit(__doc__)
-    ZIP, VERSION = sys.argv[1:3]
+ARGUMENTS = argparse.Namespace()
 
 PROGRAM = "Torvanel.exe"
 GUIDE = "ReadMe.txt"
 BYTE_ORDER_MARK = b"\xef\xbb\xbf"
 
 # What the window and its boxes say, which the guide quotes and explains.
-WINDOW_TEXTS = tuple(driver.DESIGN[name].text
+WINDOW_TEXTS = tuple(design.DESIGN[name].text
                      for name in ("GroupBox1", "GroupBox2", "CalcButton")) + (
-                         driver.COPY_ITEM,)
-MESSAGES = (driver.NOT_NUMBERS, driver.ZERO_ANGLE, driver.EQUAL_SLOPES,
-            driver.OVERFLOW, driver.INVALID_OP)
+                         design.COPY_ITEM,)
+MESSAGES = (design.NOT_NUMBERS, design.ZERO_ANGLE, design.EQUAL_SLOPES,
+            design.OVERFLOW, design.INVALID_OP)
 # Each entry's mode; the program's lets it run straight from an unpacked
 # folder on Linux too (under Wine).
 MODES = {GUIDE: 0o100644, PROGRAM: 0o100755}
 
 
 def read(name):
-    with zipfile.ZipFile(ZIP) as archive:
+    with zipfile.ZipFile(ARGUMENTS.zip) as archive:
         return archive.read(name)
 
 
 class ZipTest(unittest.TestCase):
 
     def test_holds_the_program_and_the_guide_at_its_top(self):
-        with zipfile.ZipFile(ZIP) as archive:
+        with zipfile.ZipFile(ARGUMENTS.zip) as archive:
             self.assertEqual(sorted(archive.namelist()), [GUIDE, PROGRAM])
 
     def test_entries_carry_the_source_date_and_fixed_modes_alone(self):
-        with zipfile.ZipFile(ZIP) as archive:
+        with zipfile.ZipFile(ARGUMENTS.zip) as archive:
             entries = archive.infolist()
             program = pe_reader.PE(archive.read(PROGRAM))
         # A zip keeps local times to two seconds, with no zone: the source
@@ -77,7 +71,7 @@ class ZipTest(unittest.TestCase):
 
     def test_guide_names_the_version_and_explains_what_the_program_says(self):
         text = read(GUIDE).decode("utf-8-sig")
-        self.assertEqual(text.splitlines()[0], f"Torvanel {VERSION}")
+        self.assertEqual(text.splitlines()[0], f"Torvanel {ARGUMENTS.version}")
         # Once in the Russian part, once in the English one.
         for said in WINDOW_TEXTS + MESSAGES:
             with self.subTest(text=said):
@@ -85,4 +79,5 @@ class ZipTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=[sys.argv[0], *sys.argv[3:]], verbosity=2)
+    run_tests.main(__doc__, ARGUMENTS, zip="the release zip",
+                   version="the version the project names")

@@ -11,11 +11,9 @@ import subprocess
 import sys
 import unittest
 
-import script_test
+import run_tests
 
 BATCH = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "batch")
-sys.path.insert(0, BATCH)
-import make_cases  # noqa: E402
 
 ARGUMENTS = argparse.Namespace()
 COUNT = 100_000  # enough for every outcome, small enough to be quick
@@ -34,7 +32,11 @@ def filtered(shell_filter):
 
 
 def cases(count, seed=1, read=False):
-    return b"".join(make_cases.generate(count, seed, read))
+    """make_cases.py's cases, as compare_builds.py feeds them to both."""
+    return subprocess.run(
+        [sys.executable, os.path.join(BATCH, "make_cases.py"), "--seed", str(seed),
+         "--count", str(count)] + (["--read"] if read else []),
+        check=True, capture_output=True).stdout
 
 
 class CompareBuildsTest(unittest.TestCase):
@@ -77,4 +79,4 @@ class CompareBuildsTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    script_test.main(__doc__, ARGUMENTS, calc_batch="the calc-batch to compare")
+    run_tests.main(__doc__, ARGUMENTS, calc_batch="the calc-batch to compare")

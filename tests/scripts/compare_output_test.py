@@ -12,7 +12,7 @@ import subprocess
 import tempfile
 import unittest
 
-import script_test
+import run_tests
 
 ARGUMENTS = argparse.Namespace()
 
@@ -54,5 +54,5 @@ class CompareOutput(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    script_test.main(__doc__, ARGUMENTS, cmake="the cmake command",
+    run_tests.main(__doc__, ARGUMENTS, cmake="the cmake command",
                      script="cmake/CompareOutput.cmake")

@@ -12,7 +12,7 @@ import subprocess
 import tempfile
 import unittest
 
-import script_test
+import run_tests
 
 ARGUMENTS = argparse.Namespace()
 
@@ -116,6 +116,6 @@ class FloorLayout(unittest.TestCase):
             self.assertEqual(places, sorted(places), parent)
 
 if __name__ == "__main__":
-    script_test.main(__doc__, ARGUMENTS,
+    run_tests.main(__doc__, ARGUMENTS,
                      generator="bench/startup/make_floor_layout.py",
                      design="tests/data/main_form_layout.tsv")

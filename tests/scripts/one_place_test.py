@@ -11,7 +11,7 @@ import os
 import re
 import unittest
 
-import script_test
+import run_tests
 
 ARGUMENTS = argparse.Namespace()
 
@@ -65,4 +65,4 @@ class OnePlace(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    script_test.main(__doc__, ARGUMENTS, project="the project's folder")
+    run_tests.main(__doc__, ARGUMENTS, project="the project's folder")

@@ -12,7 +12,7 @@ import sys
 import tempfile
 import unittest
 
-import script_test
+import run_tests
 
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir,
                       "batch", "pinned_answers.py")
@@ -83,4 +83,4 @@ class PinnedAnswersTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    script_test.main(__doc__, ARGUMENTS, calc_batch="the calc-batch to check")
+    run_tests.main(__doc__, ARGUMENTS, calc_batch="the calc-batch to check")

@@ -14,7 +14,7 @@ import subprocess
 import tempfile
 import unittest
 
-import script_test
+import run_tests
 
 ARGUMENTS = argparse.Namespace()
 
@@ -65,4 +65,4 @@ class ReleasePresets(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    script_test.main(__doc__, ARGUMENTS, project="the project's folder")
+    run_tests.main(__doc__, ARGUMENTS, project="the project's folder")

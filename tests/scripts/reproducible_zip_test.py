@@ -16,7 +16,7 @@ import tempfile
 import time
 import unittest
 
-import script_test
+import run_tests
 import zipfile
 
 ARGUMENTS = argparse.Namespace()
@@ -115,4 +115,4 @@ class ReproducibleZip(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    script_test.main(__doc__, ARGUMENTS, project="the project's folder")
+    run_tests.main(__doc__, ARGUMENTS, project="the project's folder")

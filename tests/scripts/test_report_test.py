@@ -13,7 +13,7 @@ import subprocess
 import tempfile
 import unittest
 
-import script_test
+import run_tests
 
 ARGUMENTS = argparse.Namespace()
 
@@ -136,4 +136,4 @@ class TestReport(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    script_test.main(__doc__, ARGUMENTS, project="the project's folder")
+    run_tests.main(__doc__, ARGUMENTS, project="the project's folder")

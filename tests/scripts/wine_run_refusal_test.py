@@ -11,7 +11,7 @@ import subprocess
 import tempfile
 import unittest
 
-import script_test
+import run_tests
 
 ARGUMENTS = argparse.Namespace()
 
@@ -32,4 +32,4 @@ class Refusal(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    script_test.main(__doc__, ARGUMENTS, runner="the test runner, scripts/wine-run")
+    run_tests.main(__doc__, ARGUMENTS, runner="the test runner, scripts/wine-run")

@@ -19,7 +19,7 @@ import tempfile
 import time
 import unittest
 
-import script_test
+import run_tests
 
 ARGUMENTS = argparse.Namespace()
 
@@ -158,4 +158,4 @@ class WineSessionRun(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    script_test.main(__doc__, ARGUMENTS, project="the project's folder")
+    run_tests.main(__doc__, ARGUMENTS, project="the project's folder")

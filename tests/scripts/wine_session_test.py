@@ -22,7 +22,7 @@ import subprocess
 import tempfile
 import unittest
 
-import script_test
+import run_tests
 
 ARGUMENTS = argparse.Namespace()
 
@@ -85,7 +85,7 @@ class Show(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    script_test.main(__doc__, ARGUMENTS,
+    run_tests.main(__doc__, ARGUMENTS,
                      session="scripts/wine-session",
                      runner="the test runner, scripts/wine-run",
                      program="Torvanel.exe",

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The design file read once: what the end-to-end driver reads from
-tests/data/main_form_layout.tsv (torvanel_driver.Design) is what the
+tests/data/main_form_layout.tsv (tests/harness/design.py) is what the
 in-process tests read from it (form_design.cpp, printed by
 form-design-dump), row by row and column by column, the font each control is
 drawn in included. Two readers of one file that disagree would hold the
@@ -11,16 +11,12 @@ import argparse
 import dataclasses
 import json
 import os
-import sys
+import tempfile
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                "..", "e2e"))
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                "..", "scripts"))
-
-import script_test  # noqa: E402
-import torvanel_driver as driver  # noqa: E402
+import design
+import driver
+import run_tests
 
 ARGUMENTS = argparse.Namespace()
 
@@ -39,7 +35,7 @@ class OneReadingTest(unittest.TestCase):
         if code != 0:
             raise AssertionError(f"form-design-dump exited with {code}: {err}")
         cls.cpp = json.loads(out)
-        cls.design = driver.Design()
+        cls.design = design.Design()
 
     def test_the_form(self):
         form = self.design.form
@@ -62,7 +58,37 @@ class OneReadingTest(unittest.TestCase):
         self.assertEqual(list(self.design.tab_walk()), self.cpp["tab_walk"])
 
 
+
+class ColumnsByNameTest(unittest.TestCase):
+    """The harness reads the design file's columns by the names in its header
+    line: the same file with its columns in another order, and one more that
+    no reader knows, reads the same."""
+
+    def test_columns_moved_read_the_same(self):
+        with open(design.Design.PATH, encoding="utf-8") as file:
+            lines = file.read().splitlines()
+        moved = []
+        for line in lines:
+            header = line.startswith(design.HEADER)
+            if line.startswith("#") and not header or not line.strip():
+                moved.append(line)
+                continue
+            cells = (line[2:] if header else line).split("\t")
+            # The header line is the one that starts with the name.
+            cells = cells[:1] + cells[:0:-1] + [
+                "note" if header else "not a column of ours"]
+            moved.append(("# " if header else "") + "\t".join(cells))
+        self.assertNotEqual(moved, lines)
+        with tempfile.TemporaryDirectory() as directory:
+            path = os.path.join(directory, "moved.tsv")
+            with open(path, "w", encoding="utf-8") as file:
+                file.write("\n".join(moved) + "\n")
+            read = design.Design(path)
+        self.assertEqual((read.form, read.components),
+                         (design.DESIGN.form, design.DESIGN.components))
+
+
 if __name__ == "__main__":
-    script_test.main(__doc__, ARGUMENTS,
+    run_tests.main(__doc__, ARGUMENTS,
                      runner="the runner of this build's programs",
                      dump="form-design-dump.exe")

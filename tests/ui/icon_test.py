@@ -7,24 +7,21 @@ Usage: icon_test.py <icon.txt> <torvanel.ico> [<Torvanel.exe>]
 
 The images are decoded here from their bits, not rebuilt with make_icon.py,
 so that a fault in the encoder cannot hide itself. The executable is read
-with the release checks' reader (tests/release/pe_reader.py).
+with the release checks' reader (tests/harness/pe_reader.py).
 """
 
+import argparse
 import hashlib
+import importlib.util
 import os
 import struct
-import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                "..", "release"))
-import pe_reader  # noqa: E402
+import pe_reader
+import run_tests
 
-ICON_TXT, ICO = sys.argv[1:3] if len(sys.argv) >= 3 else (None, None)
-EXE = sys.argv[3] if len(sys.argv) == 4 else None
-if ICON_TXT:
-    sys.path.insert(0, os.path.dirname(os.path.abspath(ICON_TXT)))
-    import make_icon  # noqa: E402  (for the text's legend and drawings)
+ARGUMENTS = argparse.Namespace()
+make_icon = None  # beside icon.txt: its legend and drawings (setUpModule)
 
 SIZES = [16, 32, 48]
 # SHA-256 of the original 32 x 32 image (header, palette, colour bits and
@@ -88,13 +85,22 @@ def first_difference(decoded, expected):
     return None
 
 
+def setUpModule():
+    global make_icon
+    path = os.path.join(os.path.dirname(os.path.abspath(ARGUMENTS.icon_txt)),
+                        "make_icon.py")
+    spec = importlib.util.spec_from_file_location("make_icon", path)
+    make_icon = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(make_icon)
+
+
 class IconTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        with open(ICO, "rb") as f:
+        with open(ARGUMENTS.ico, "rb") as f:
             cls.images = read_ico(f.read())
-        with open(ICON_TXT, encoding="utf-8") as f:
-            cls.legend, cls.drawings = make_icon.parse(f.read(), ICON_TXT)
+        with open(ARGUMENTS.icon_txt, encoding="utf-8") as f:
+            cls.legend, cls.drawings = make_icon.parse(f.read(), ARGUMENTS.icon_txt)
 
     def test_holds_exactly_16_32_and_48_pixel_images(self):
         self.assertEqual([size for size, _ in self.images], SIZES)
@@ -110,15 +116,16 @@ class IconTest(unittest.TestCase):
                 self.assertIsNone(first_difference(decode(image),
                                                    drawn(self.legend, drawings[size])))
 
-    @unittest.skipUnless(EXE, "no executable given")
     def test_the_executable_carries_the_three_images(self):
-        with open(EXE, "rb") as f:
+        if not ARGUMENTS.exe:
+            self.skipTest("no executable given")
+        with open(ARGUMENTS.exe, "rb") as f:
             carried = pe_reader.icon_group(pe_reader.PE(f.read()), "MAINICON")
         self.assertIsNotNone(carried, "no icon group MAINICON")
         self.assertEqual(sorted(carried), sorted(self.images))
 
 
 if __name__ == "__main__":
-    if not ICON_TXT:
-        sys.exit(__doc__)
-    unittest.main(argv=sys.argv[:1])
+    run_tests.main(__doc__, ARGUMENTS, icon_txt="the icon's drawings, icon.txt",
+                   ico="the built torvanel.ico",
+                   exe={"nargs": "?", "help": "Torvanel.exe, which carries it"})

@@ -1,9 +1,8 @@
 """Drives the real Torvanel.exe under Wine, the one harness that does: starts
 it as a user would, works it with real mouse and keyboard events (xdotool on
 the X screen $DISPLAY) and looks at it from outside with torvanel-probe, as a
-screen reader would. Also holds the window's design as the tests' design file
-states it, the texts the program shows, and the screen's helpers (dpi,
-screenshots, ink).
+screen reader would. Also holds the screen's helpers (screenshots, ink). What
+the program is held to (its design, texts and cases) is in design.py.
 
 A Session holds what a run shares: the programs, the probe's process and
 the settings to put back. The Wine prefix comes from $WINEPREFIX; a
@@ -12,13 +11,12 @@ scripts/wine-session start).
 
 Run as a program it takes a picture of the window, for scripts/screenshot:
 
-    torvanel_driver.py screenshot TORVANEL_EXE PROBE_EXE RUNNER --output FILE
-                       [--dpi DPI] [--at-start]
+    driver.py screenshot TORVANEL_EXE PROBE_EXE RUNNER --output FILE
+              [--dpi DPI] [--at-start]
 """
 
 import argparse
 import contextlib
-import dataclasses
 import json
 import os
 import re
@@ -28,120 +26,8 @@ import sys
 import tempfile
 import time
 
+from design import CAPTION, DESIGN, FIELDS, TYPICAL
 
-# ---------------------------------------------------------------------------
-# The window as designed
-
-
-@dataclasses.dataclass(frozen=True)
-class Component:
-    """One row of the design file: the form itself (named "Form") or one of
-    its components, placed in its parent's client area at 96 dpi."""
-    name: str
-    window_class: str
-    parent: str | None
-    left: int | None
-    top: int | None
-    width: int
-    height: int
-    tab_order: int | None
-    names: str | None
-    font: tuple[str, int] | None  # face and height, or None for the form's
-    live: str | None  # "polite" for a live region
-    text: str
-
-
-class Design:
-    """The main form as tests/data/main_form_layout.tsv states it, apart from
-    ui/main.cpp on purpose; the in-process test reads the same file."""
-
-    PATH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
-                        "data", "main_form_layout.tsv")
-
-    def __init__(self, path=PATH):
-        def value(column, kind=str):
-            return None if column == "-" else kind(column)
-
-        def font(column):
-            if column == "-":
-                return None
-            face, height = column.rsplit(" ", 1)
-            return face, int(height)
-
-        rows = []
-        with open(path, encoding="utf-8") as file:
-            for line in file:
-                if line.startswith("#") or not line.strip():
-                    continue
-                (name, window_class, parent, left, top, width, height,
-                 tab_order, names, font_column, live, text) = \
-                    line.rstrip("\n").split("\t")
-                rows.append(Component(
-                    name, window_class, value(parent), value(left, int),
-                    value(top, int), int(width), int(height),
-                    value(tab_order, int), value(names), font(font_column),
-                    value(live), text))
-        self.form = next(row for row in rows if row.name == "Form")
-        self.components = tuple(row for row in rows if row is not self.form)
-
-    def __getitem__(self, name):
-        return next(c for c in self.components if c.name == name)
-
-    def font_of(self, component):
-        return component.font or self.form.font
-
-    def children(self, parent):
-        return [c for c in self.components if c.parent == parent]
-
-    def is_tab_stop(self, component):
-        """A frame has a place in the tab order but is no stop itself: Tab
-        walks into the fields inside it."""
-        return component.tab_order is not None and \
-            not self.children(component.name)
-
-    def tab_walk(self, parent="Form"):
-        """The names of the controls Tab walks through, in order."""
-        walk = []
-        for child in sorted((c for c in self.children(parent)
-                             if c.tab_order is not None),
-                            key=lambda c: c.tab_order):
-            walk += self.tab_walk(child.name) if self.children(child.name) \
-                else [child.name]
-        return walk
-
-
-DESIGN = Design()
-
-CAPTION = DESIGN.form.text
-RESULT_PROMPT = DESIGN["ResultLabel"].text
-# The result line's font: its character height at 96 dpi.
-RESULT_FONT_HEIGHT = -DESIGN.font_of(DESIGN["ResultLabel"])[1]
-TAB_ORDER = tuple(DESIGN.tab_walk())
-
-TITLE = "Torvanel"
-COPY_ITEM = "Копировать"  # the result line's menu
-NOT_NUMBERS = "Введенные данные не являются числами!"
-ZERO_ANGLE = "Пожалуйста, вводите углы отличные от нуля!"
-EQUAL_SLOPES = "Прямые совпадают!"
-INVALID_OP = "Invalid floating point operation."
-OVERFLOW = "Floating point overflow."
-ZERO_DIVIDE = "Floating point division by zero."
-
-# The six entry fields in the order the calculation reads them, which is
-# also the order torvanel-probe's set-text counts them in.
-FIELDS = ("EditX1", "EditZ1", "EditF1", "EditX2", "EditZ2", "EditF2")
-
-# Sightings (X1 Z1 F1 X2 Z2 F2) and the point they give.
-TYPICAL = (("10", "20", "30", "40", "50", "60"), "x: -31 z: 91")
-SYMMETRIC = (("0", "0", "-45", "10", "0", "45"), "x: 5 z: 5")
-# As long as a result gets: two negative coordinates of 19 digits.
-LONGEST = (("-9000000000000000000", "-9000000000000000000", "45",
-            "-9000000000000000000", "-9000000000000010000", "46"),
-           "x: -8999999999999702016 z: -9000000000000297984")
-FAR = (("0", "0", "-45", "1000000", "0", "45"), "x: 500000 z: 500000")
-
-# 100, 125, 150 and 200 per cent.
-DPIS = (96, 120, 144, 192)
 
 # Anything the program does at once should be visible well within this.
 TIMEOUT = 10.0
@@ -219,11 +105,6 @@ def poll(fetch, accept, what, timeout=TIMEOUT, interval=0.05):
             raise AssertionError(f"timed out after {timeout:g} s waiting for "
                                  f"{what}; last seen: {value}")
         time.sleep(interval)
-
-
-def scale(length, dpi):
-    """A design length at dpi, as Windows' MulDiv rounds it."""
-    return (2 * length * dpi + 96) // (2 * 96)
 
 
 def center(rect):
@@ -562,7 +443,17 @@ class Torvanel:
             raise AssertionError(f"the fields hold {texts}, not {list(values)}")
 
     def calculate(self, values, result):
+        """Puts the sightings into the fields, clicks Calculate and waits
+        for the point."""
         self.set_fields(values)
+        self.click("CalcButton")
+        self.wait_result(result)
+
+    def type_and_calculate(self, values, result):
+        """The typical use by hand: clicks each field in turn, types its
+        value over what it held, clicks Calculate and waits for the point."""
+        for name, value in zip(FIELDS, values):
+            self.retype(name, value)
         self.click("CalcButton")
         self.wait_result(result)
 
@@ -679,21 +570,25 @@ class Session:
 
 class ModuleSession:
     """A test module's one Session, opened before its first test and closed
-    after its last:
+    after its last, for the programs its arguments name (run_tests.main
+    parses them before either):
 
-        SESSION = driver.ModuleSession()
+        ARGUMENTS = argparse.Namespace()
+        SESSION = driver.ModuleSession(ARGUMENTS)
         setUpModule, tearDownModule = SESSION.open, SESSION.close
         ...
-        SESSION.programs = (exe, probe_exe, runner)  # in main, from argv
+        run_tests.main(__doc__, ARGUMENTS, torvanel=..., probe=..., runner=...)
 
+    A module that starts its own copy of the program names no torvanel.
     Between the two it stands for the Session itself."""
 
-    def __init__(self):
-        self.programs = None
+    def __init__(self, arguments):
+        self.arguments = arguments
         self.session = None
 
     def open(self):
-        self.session = Session(*self.programs)
+        self.session = Session(getattr(self.arguments, "torvanel", None),
+                               self.arguments.probe, self.arguments.runner)
 
     def close(self):
         self.session.close()
@@ -713,11 +608,7 @@ def take_screenshot(session, dpi, output, at_start):
         program = Torvanel(session, session.exe)
         try:
             if not at_start:
-                values, point = TYPICAL
-                for name, value in zip(FIELDS, values):
-                    program.retype(name, value)
-                program.click("CalcButton")
-                program.wait_result(point)
+                program.type_and_calculate(*TYPICAL)
             screenshot(program.tree()["window"]["rect"], output)
         finally:
             program.stop()
@@ -725,7 +616,7 @@ def take_screenshot(session, dpi, output, at_start):
 
 def main(arguments):
     parser = argparse.ArgumentParser(
-        prog="torvanel_driver.py",
+        prog="driver.py",
         description="Drives Torvanel.exe under Wine from the command line.")
     commands = parser.add_subparsers(dest="command", required=True)
     shot = commands.add_parser(
