@@ -1,6 +1,5 @@
 #include "platform/gui/controls.h"
 
-#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -28,14 +27,10 @@ HICON LoadIconOfSize(HINSTANCE instance, int width_metric, int height_metric) {
 }
 
 // Registers a window class once, and returns the procedure of the class it
-// is built on.
+// is built on. The system keeps which classes are registered: ours are those
+// it finds under our instance.
 WNDPROC RegisterWindowClass(const WindowClass& window_class,
                             WNDPROC procedure) {
-  static std::map<std::wstring, WNDPROC, std::less<>> registered;
-  if (const auto found = registered.find(window_class.name);
-      found != registered.end()) {
-    return found->second;
-  }
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW description{};
   description.cbSize = sizeof description;
@@ -46,7 +41,13 @@ WNDPROC RegisterWindowClass(const WindowClass& window_class,
     }
     base_procedure = description.lpfnWndProc;
     description.style &= ~CS_GLOBALCLASS;
-  } else {
+  }
+  WNDCLASSEXW registered{};
+  registered.cbSize = sizeof registered;
+  if (GetClassInfoExW(instance, window_class.name, &registered)) {
+    return base_procedure;
+  }
+  if (!window_class.base) {
     description.style = CS_DBLCLKS;
     description.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     description.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
@@ -60,7 +61,6 @@ WNDPROC RegisterWindowClass(const WindowClass& window_class,
   description.lpszClassName = window_class.name;
   description.lpfnWndProc = procedure;
   if (!RegisterClassExW(&description)) RaiseLastOSError("RegisterClassExW");
-  registered.emplace(window_class.name, base_procedure);
   return base_procedure;
 }
 
