@@ -134,8 +134,8 @@ HFONT Control::Font() const {
   return reinterpret_cast<HFONT>(SendMessageW(handle_, WM_GETFONT, 0, 0));
 }
 
-void Control::Create(const ComponentDesign& design, UINT dpi,
-                     HFONT parent_font, HWND parent, int id) {
+void Control::Create(const ComponentDesign& design, UINT dpi, HFONT parent_font,
+                     HWND parent, int id) {
   design_ = &design;
   dpi_ = dpi;
   Placement place = PlaceFor(dpi, design.caption, parent_font, parent);
@@ -166,8 +166,8 @@ SIZE Control::SizeFor(UINT dpi, HFONT /*font*/,
           ScaleFrom96(design().bounds_96.height, dpi)};
 }
 
-Placement Control::PlaceFor(UINT dpi, std::wstring_view text,
-                            HFONT parent_font, HWND parent) const {
+Placement Control::PlaceFor(UINT dpi, std::wstring_view text, HFONT parent_font,
+                            HWND parent) const {
   const ComponentDesign& design = this->design();
   const Bounds96& bounds = design.bounds_96;
   Placement place{};
@@ -176,9 +176,8 @@ Placement Control::PlaceFor(UINT dpi, std::wstring_view text,
   } else if (design.font) {
     RECT client;
     GetClientRect(parent, &client);
-    place.own_font =
-        CreateFittedFont(*design.font, dpi, text,
-                         client.right - ScaleFrom96(bounds.left, dpi));
+    place.own_font = CreateFittedFont(
+        *design.font, dpi, text, client.right - ScaleFrom96(bounds.left, dpi));
   }
   place.font = place.own_font ? place.own_font.get() : parent_font;
   const POINT origin{ScaleFrom96(bounds.left, dpi),

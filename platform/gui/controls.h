@@ -73,7 +73,7 @@ class FormMember {
   constexpr FormMember() = default;
   constexpr FormMember(std::nullptr_t) {}
   template <class Form>
-    requires std::derived_from<Form, TForm>
+  requires std::derived_from<Form, TForm>
   constexpr FormMember(T Form::*member)
       : member_(static_cast<T TForm::*>(member)) {}
 
@@ -96,7 +96,7 @@ class FormHandler {
   constexpr FormHandler() = default;
   constexpr FormHandler(std::nullptr_t) {}
   template <class Form>
-    requires std::derived_from<Form, TForm>
+  requires std::derived_from<Form, TForm>
   constexpr FormHandler(void (Form::*handler)(Args...))
       : handler_(static_cast<void (TForm::*)(Args...)>(handler)) {}
 

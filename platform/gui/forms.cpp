@@ -30,13 +30,13 @@ CreationDpis creation_dpis;
 // control just above it in z-order, so each label comes right before the
 // field it names. What neither takes the focus nor names a field comes
 // first, where it changes nothing for either.
-template <class Designed>
-std::vector<Designed> InCreationOrder(const std::vector<Designed>& controls) {
-  std::vector<Designed> ordered;
+std::vector<DesignedControl> InCreationOrder(
+    const std::vector<DesignedControl>& controls) {
+  std::vector<DesignedControl> ordered;
   std::vector<const Control*> parents{nullptr};
   for (std::size_t next = 0; next < parents.size(); ++next) {
-    std::vector<const Designed*> stops, others;
-    for (const Designed& control : controls) {
+    std::vector<const DesignedControl*> stops, others;
+    for (const DesignedControl& control : controls) {
       if (control.parent != parents[next]) continue;
       parents.push_back(control.control);
       (control.design->tab_order == kNoTabStop ? others : stops)
@@ -45,17 +45,18 @@ std::vector<Designed> InCreationOrder(const std::vector<Designed>& controls) {
     std::stable_sort(stops.begin(), stops.end(), [](auto a, auto b) {
       return a->design->tab_order < b->design->tab_order;
     });
-    const auto names = [](const Designed* label, const Designed* stop) {
+    const auto names = [](const DesignedControl* label,
+                          const DesignedControl* stop) {
       return label->names == stop->control;
     };
-    for (const Designed* other : others) {
+    for (const DesignedControl* other : others) {
       if (std::ranges::none_of(stops,
                                [&](auto s) { return names(other, s); })) {
         ordered.push_back(*other);
       }
     }
-    for (const Designed* stop : stops) {
-      for (const Designed* label : others) {
+    for (const DesignedControl* stop : stops) {
+      for (const DesignedControl* label : others) {
         if (names(label, stop)) ordered.push_back(*label);
       }
       ordered.push_back(*stop);
@@ -115,8 +116,8 @@ void TForm::LoadLayout(const FormDesign& layout) {
         handler(*this, sender, key);
       };
     }
-    controls.push_back({&control, &row, row.parent.In(*this),
-                        row.focus_control.In(*this)});
+    controls.push_back(
+        {&control, &row, row.parent.In(*this), row.focus_control.In(*this)});
   }
   components_ = InCreationOrder(controls);
 
@@ -135,8 +136,8 @@ void TForm::LoadLayout(const FormDesign& layout) {
   font_ = FontFor(dpi);
   for (const DesignedControl& component : components_) {
     // IDs in the layout's order, whatever the order of making.
-    const int id = kFirstControlId +
-                   static_cast<int>(component.design - layout.components.data());
+    const int id = kFirstControlId + static_cast<int>(component.design -
+                                                      layout.components.data());
     const Control* parent = component.parent;
     component.control->Create(*component.design, dpi,
                               parent ? parent->Font() : font_.get(),
@@ -187,8 +188,7 @@ void TForm::ScaleLayout(UINT dpi) {
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   for (const DesignedControl& component : components_) {
     const Control* parent = component.parent;
-    component.control->ApplyLayout(dpi,
-                                   parent ? parent->Font() : font_.get());
+    component.control->ApplyLayout(dpi, parent ? parent->Font() : font_.get());
   }
 }
 

@@ -34,6 +34,15 @@ struct CreationDpis {
 };
 void SetCreationDpis(const CreationDpis& dpis);
 
+// A component of a form with its row, its parent (null: the form) and, for
+// a label, the field it names.
+struct DesignedControl {
+  Control* control;
+  const ComponentDesign* design;
+  Control* parent;
+  const Control* names;
+};
+
 // A form's whole layout; its rows outlive the form, which keeps them.
 struct FormDesign {
   std::wstring_view caption;
@@ -73,15 +82,6 @@ class TForm : public Control {
   // Closing the main form ends the program; the application says which
   // form that is.
   void MakeMainForm() { is_main_form_ = true; }
-
-  // A component with its row, its parent (null: the form) and, for a
-  // label, the field it names.
-  struct DesignedControl {
-    Control* control;
-    const ComponentDesign* design;
-    Control* parent;
-    const Control* names;
-  };
 
   // The form's frame at `dpi`: its size, and its place centred on the
   // desktop.
