@@ -82,14 +82,15 @@ std::vector<std::string> Form::TabWalk() const {
   return walk;
 }
 
-Form ReadMainForm() {
-  std::ifstream file(TORVANEL_TEST_DATA "/main_form_layout.tsv");
-  EXPECT_TRUE(file) << "no design file";
+Form ReadForm(const std::string& path) {
+  std::ifstream file(path);
+  EXPECT_TRUE(file) << "no design file " << path;
   Form form;
-  // The columns by the names in the header line, "# name\tclass\t...".
+  // The columns by their names in the header line, the one comment line
+  // that the tabs divide: "# name\tclass\t...".
   std::vector<std::string> names;
   for (std::string line; std::getline(file, line);) {
-    if (line.rfind("# name\t", 0) == 0) {
+    if (line.rfind("# ", 0) == 0 && line.find('\t') != std::string::npos) {
       names = Columns(line.substr(2));
       continue;
     }
@@ -134,6 +135,10 @@ Form ReadMainForm() {
   EXPECT_FALSE(names.empty()) << "no header line in the design file";
   EXPECT_FALSE(form.window_class.empty()) << "no Form line in the design file";
   return form;
+}
+
+Form ReadMainForm() {
+  return ReadForm(TORVANEL_TEST_DATA "/main_form_layout.tsv");
 }
 
 }  // namespace design
