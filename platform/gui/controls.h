@@ -65,8 +65,9 @@ class TEdit;
 class TButton;
 
 // A member of a form: `&TMainForm::EditX1` for any form class, held as a
-// member of TForm (of which the form class is derived), so that one row type
-// serves the layout of every form.
+// pointer to a member of TForm, so that one row type serves the layout of
+// every form. The cast to the base keeps naming the same member; it may be
+// used only on a form of the class that named it, as LoadLayout does.
 template <class T>
 class FormMember {
  public:
