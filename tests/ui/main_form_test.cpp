@@ -384,46 +384,51 @@ std::wstring ClipboardText() {
   return text;
 }
 
+// The items of the open popup menu as ReadAndChooseFirstItem read them, and
+// its ticks while the menu stayed open after.
+std::vector<std::wstring> menu_items;
+int menu_ticks;
+
+// Finds this thread's visible popup menu. Named, not a lambda: a lambda
+// converts to no stdcall pointer, which the 32-bit callbacks are.
+BOOL CALLBACK FindVisibleMenu(HWND window, LPARAM found) {
+  if (!IsWindowVisible(window) || ClassName(window) != L"#32768") return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+// A timer's tick: reads the open menu's items once, then Down and Enter
+// choose the first.
+void CALLBACK ReadAndChooseFirstItem(HWND, UINT, UINT_PTR, DWORD) {
+  HWND menu = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindVisibleMenu,
+                    reinterpret_cast<LPARAM>(&menu));
+  if (menu && menu_items.empty()) {
+    const auto handle =
+        reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
+    for (int i = 0; i < GetMenuItemCount(handle); ++i) {
+      wchar_t text[64] = {};
+      GetMenuStringW(handle, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+      menu_items.emplace_back(text);
+    }
+    PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+  } else if (menu && ++menu_ticks > 40) {
+    EndMenu();  // the keys did not choose: the test fails, and goes on
+  }
+}
+
 // The items of the popup menu that `open` shows on this thread, read while
 // it is open; then Down and Enter choose the first. A menu runs its own
 // loop, which still hands this thread's timers their ticks.
 std::vector<std::wstring> ChooseFirstMenuItem(
     const std::function<void()>& open) {
-  static std::vector<std::wstring> items;
-  static int ticks;
-  items.clear();
-  ticks = 0;
-  const UINT_PTR timer =
-      SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
-        HWND menu = nullptr;
-        EnumThreadWindows(
-            GetCurrentThreadId(),
-            [](HWND window, LPARAM found) -> BOOL {
-              if (!IsWindowVisible(window) || ClassName(window) != L"#32768") {
-                return TRUE;
-              }
-              *reinterpret_cast<HWND*>(found) = window;
-              return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&menu));
-        if (menu && items.empty()) {
-          const auto handle =
-              reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
-          for (int i = 0; i < GetMenuItemCount(handle); ++i) {
-            wchar_t text[64] = {};
-            GetMenuStringW(handle, static_cast<UINT>(i), text, 64,
-                           MF_BYPOSITION);
-            items.emplace_back(text);
-          }
-          PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
-          PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
-        } else if (menu && ++ticks > 40) {
-          EndMenu();  // the keys did not choose: the test fails, and goes on
-        }
-      });
+  menu_items.clear();
+  menu_ticks = 0;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, ReadAndChooseFirstItem);
   open();
   KillTimer(nullptr, timer);
-  return items;
+  return menu_items;
 }
 
 // A right-click on the result line offers "Копировать" first, which puts
