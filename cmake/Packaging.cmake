@@ -2,6 +2,19 @@
 # -win64.zip, holding Torvanel.exe and the user's guide at its top, so that
 # Explorer's "Extract All" gives one folder with both. `cpack` in the build
 # tree makes it; the release presets put it in build/release/.
+#
+# The source date's way, from the commit to the bytes users get:
+#   cmake/SourceRevision.cmake  takes $SOURCE_DATE_EPOCH, else the commit's
+#                               time, and writes it to ui/source-date-epoch
+#                               in the build tree, on every build
+#   ui/CMakeLists.txt           runs it (target source_revision), links
+#                               Torvanel through link-at-source-date, and
+#                               names the file in TORVANEL_SOURCE_DATE
+#   cmake/link-at-source-date   sets SOURCE_DATE_EPOCH for the linker: the
+#                               executable header's time stamp
+#   cmake/Packaging.cmake       (here) hands the file to CPack
+#   cmake/ReproducibleZip.cmake passes it on after CPack has packed
+#   cmake/reproducible_zip.py   gives every entry of the zip that time
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(TORVANEL_RELEASE_ARCH win32)

@@ -1,6 +1,6 @@
 #include "platform/gui/controls.h"
 
-#include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -27,14 +27,10 @@ HICON LoadIconOfSize(HINSTANCE instance, int width_metric, int height_metric) {
 }
 
 // Registers a window class once, and returns the procedure of the class it
-// is built on.
+// is built on. The system keeps which classes are registered: ours are those
+// it finds under our instance.
 WNDPROC RegisterWindowClass(const WindowClass& window_class,
                             WNDPROC procedure) {
-  static std::map<std::wstring, WNDPROC, std::less<>> registered;
-  if (const auto found = registered.find(window_class.name);
-      found != registered.end()) {
-    return found->second;
-  }
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW description{};
   description.cbSize = sizeof description;
@@ -45,7 +41,13 @@ WNDPROC RegisterWindowClass(const WindowClass& window_class,
     }
     base_procedure = description.lpfnWndProc;
     description.style &= ~CS_GLOBALCLASS;
-  } else {
+  }
+  WNDCLASSEXW registered{};
+  registered.cbSize = sizeof registered;
+  if (GetClassInfoExW(instance, window_class.name, &registered)) {
+    return base_procedure;
+  }
+  if (!window_class.base) {
     description.style = CS_DBLCLKS;
     description.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     description.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
@@ -59,7 +61,6 @@ WNDPROC RegisterWindowClass(const WindowClass& window_class,
   description.lpszClassName = window_class.name;
   description.lpfnWndProc = procedure;
   if (!RegisterClassExW(&description)) RaiseLastOSError("RegisterClassExW");
-  registered.emplace(window_class.name, base_procedure);
   return base_procedure;
 }
 
@@ -92,18 +93,37 @@ std::wstring Control::Text() const {
   return text;
 }
 
+const ComponentDesign& Control::design() const {
+  static constexpr ComponentDesign kNoRow{};
+  return design_ ? *design_ : kNoRow;
+}
+
 void Control::SetText(std::wstring_view text) {
-  // The font first: a static control paints its new text at once, in the
-  // font it then has, and keeps what it painted where its size leaves it.
-  if (own_font_) ApplyOwnFont(text);
+  const ComponentDesign& design = this->design();
+  // Placed again for the new text, in the font it has unless it has one of
+  // its own. The font first: a static control paints its new text at once,
+  // in the font it then has, and keeps what it painted where its size
+  // leaves it; the size once the text is in.
+  std::optional<Placement> place;
+  if (design_) place = PlaceFor(dpi_, text, Font(), GetParent(handle_));
+  if (place && place->own_font) TakeFont(*place);
   SetWindowTextW(handle_, std::wstring(text).c_str());
-  TextChanged();
-  if (design_.live_setting != LiveSetting::kOff) {
+  if (place) {
+    RECT now;
+    GetWindowRect(handle_, &now);
+    const SIZE size{place->rect.right - place->rect.left,
+                    place->rect.bottom - place->rect.top};
+    if (size.cx != now.right - now.left || size.cy != now.bottom - now.top) {
+      SetWindowPos(handle_, nullptr, 0, 0, size.cx, size.cy,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
+  if (design.live_setting != LiveSetting::kOff) {
     // Marked when it first speaks, not when it is made: the annotation
     // service would cost the window's start a COM apartment and a megabyte,
     // and nothing listens for the mark before the region changes.
     if (!live_region_marked_) {
-      MarkLiveRegion(handle_, design_.live_setting);
+      MarkLiveRegion(handle_, design.live_setting);
       live_region_marked_ = true;
     }
     AnnounceLiveRegionChange(handle_);
@@ -114,20 +134,13 @@ HFONT Control::Font() const {
   return reinterpret_cast<HFONT>(SendMessageW(handle_, WM_GETFONT, 0, 0));
 }
 
-void Control::Create(const Design& design, UINT dpi, HFONT parent_font,
-                     HWND form, int id) {
-  design_ = design;
+void Control::Create(const ComponentDesign& design, UINT dpi, HFONT parent_font,
+                     HWND parent, int id) {
+  design_ = &design;
   dpi_ = dpi;
-  const HWND parent = design.parent ? design.parent->Handle() : form;
-  if (design.font) own_font_ = OwnFontFor(dpi, design.caption, parent);
-  const HFONT font = own_font_ ? own_font_.get() : parent_font;
-  const Bounds96& bounds = design.bounds_96;
-  const POINT origin{ScaleFrom96(bounds.left, dpi),
-                     ScaleFrom96(bounds.top, dpi)};
-  const SIZE size = SizeFor(dpi, font, design.caption);
-  CreateHandle(design.caption, parent, id,
-               {origin.x, origin.y, origin.x + size.cx, origin.y + size.cy});
-  SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  Placement place = PlaceFor(dpi, design.caption, parent_font, parent);
+  CreateHandle(design.caption, parent, id, place.rect);
+  TakeFont(place);
 }
 
 void Control::CreateHandle(std::wstring_view caption, HWND parent, int id,
@@ -149,43 +162,44 @@ void Control::CreateHandle(std::wstring_view caption, HWND parent, int id,
 
 SIZE Control::SizeFor(UINT dpi, HFONT /*font*/,
                       std::wstring_view /*text*/) const {
-  return {ScaleFrom96(design_.bounds_96.width, dpi),
-          ScaleFrom96(design_.bounds_96.height, dpi)};
+  return {ScaleFrom96(design().bounds_96.width, dpi),
+          ScaleFrom96(design().bounds_96.height, dpi)};
 }
 
-UniqueFont Control::OwnFontFor(UINT dpi, std::wstring_view text,
-                               HWND parent) const {
-  if (!design_.shrinks_to_fit) {
-    return CreateScaledFont(*design_.font, dpi, text);
+Placement Control::PlaceFor(UINT dpi, std::wstring_view text, HFONT parent_font,
+                            HWND parent) const {
+  const ComponentDesign& design = this->design();
+  const Bounds96& bounds = design.bounds_96;
+  Placement place{};
+  if (design.font && !design.shrinks_to_fit) {
+    place.own_font = CreateScaledFont(*design.font, dpi, text);
+  } else if (design.font) {
+    RECT client;
+    GetClientRect(parent, &client);
+    place.own_font = CreateFittedFont(
+        *design.font, dpi, text, client.right - ScaleFrom96(bounds.left, dpi));
   }
-  RECT client;
-  GetClientRect(parent, &client);
-  return CreateFittedFont(
-      *design_.font, dpi, text,
-      client.right - ScaleFrom96(design_.bounds_96.left, dpi));
+  place.font = place.own_font ? place.own_font.get() : parent_font;
+  const POINT origin{ScaleFrom96(bounds.left, dpi),
+                     ScaleFrom96(bounds.top, dpi)};
+  const SIZE size = SizeFor(dpi, place.font, text);
+  place.rect = {origin.x, origin.y, origin.x + size.cx, origin.y + size.cy};
+  return place;
 }
 
-void Control::ApplyOwnFont(std::wstring_view text) {
-  // The old font stays alive until the control has taken the new one: a
-  // control keeps drawing with the font it was last given.
-  UniqueFont previous = std::move(own_font_);
-  own_font_ = OwnFontFor(dpi_, text, GetParent(handle_));
-  SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(own_font_.get()),
+void Control::TakeFont(Placement& place) {
+  UniqueFont previous = std::exchange(own_font_, std::move(place.own_font));
+  SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(place.font),
                FALSE);
 }
 
 void Control::ApplyLayout(UINT dpi, HFONT parent_font) {
   dpi_ = dpi;
-  if (design_.font) {
-    ApplyOwnFont(Text());
-  } else {
-    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(parent_font),
-                 FALSE);
-  }
-  const Bounds96& bounds = design_.bounds_96;
-  const SIZE size = SizeFor(dpi, Font(), Text());
-  SetWindowPos(handle_, nullptr, ScaleFrom96(bounds.left, dpi),
-               ScaleFrom96(bounds.top, dpi), size.cx, size.cy,
+  Placement place = PlaceFor(dpi, Text(), parent_font, GetParent(handle_));
+  TakeFont(place);
+  SetWindowPos(handle_, nullptr, place.rect.left, place.rect.top,
+               place.rect.right - place.rect.left,
+               place.rect.bottom - place.rect.top,
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -10,11 +10,13 @@
 
 #include <windows.h>
 
+#include <concepts>
+#include <cstddef>
 #include <exception>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "platform/gui/fonts.h"
 #include "platform/gui/live_regions.h"
@@ -56,6 +58,98 @@ struct WindowClass {
   DWORD ex_style;
 };
 
+class TForm;
+class TGroupBox;
+class TLabel;
+class TEdit;
+class TButton;
+
+// A member of a form: `&TMainForm::EditX1` for any form class, held as a
+// pointer to a member of TForm, so that one row type serves the layout of
+// every form. The cast to the base keeps naming the same member; it may be
+// used only on a form of the class that named it, as LoadLayout does.
+template <class T>
+class FormMember {
+ public:
+  constexpr FormMember() = default;
+  constexpr FormMember(std::nullptr_t) {}
+  template <class Form>
+  requires std::derived_from<Form, TForm>
+  constexpr FormMember(T Form::*member)
+      : member_(static_cast<T TForm::*>(member)) {}
+
+  // The member in `form`, an object of the class that named it; null for
+  // none.
+  template <class Form = TForm>
+  T* In(Form& form) const {
+    return member_ ? &(form.*member_) : nullptr;
+  }
+
+ private:
+  T TForm::*member_ = nullptr;
+};
+
+// A handler of a form, `&TMainForm::CalcButtonClick`, held as TForm's as a
+// FormMember is.
+template <class... Args>
+class FormHandler {
+ public:
+  constexpr FormHandler() = default;
+  constexpr FormHandler(std::nullptr_t) {}
+  template <class Form>
+  requires std::derived_from<Form, TForm>
+  constexpr FormHandler(void (Form::*handler)(Args...))
+      : handler_(static_cast<void (TForm::*)(Args...)>(handler)) {}
+
+  explicit operator bool() const { return handler_ != nullptr; }
+  // Runs the handler on `form`, an object of the class that named it.
+  template <class Form = TForm>
+  void operator()(Form& form, Args... args) const {
+    (form.*handler_)(args...);
+  }
+
+ private:
+  void (TForm::*handler_)(Args...) = nullptr;
+};
+
+// One row of a form's layout: everything its control is created from, and
+// the handlers of its events. The parent is a frame of the form (none: the
+// form itself) and comes before its children. The control keeps the row it
+// was made from, so a layout is a table that outlives its forms.
+struct ComponentDesign {
+  std::variant<FormMember<TGroupBox>, FormMember<TLabel>, FormMember<TEdit>,
+               FormMember<TButton>>
+      control;
+  FormMember<TGroupBox> parent = nullptr;
+  Bounds96 bounds_96;
+  std::wstring_view caption;
+  int tab_order = kNoTabStop;
+  // For a label: the field it names. Screen readers name a field after the
+  // label just above it in z-order, so the label is made right before it.
+  FormMember<TEdit> focus_control = nullptr;
+  const FontDesign96* font = nullptr;  // nullptr: the parent's font
+  // A text too long for the parent is drawn smaller, not cut off.
+  bool shrinks_to_fit = false;
+  // A live region announces every text the program gives it to screen
+  // readers, wherever the focus is.
+  LiveSetting live_setting = LiveSetting::kOff;
+  // The caption of the context menu's item that copies the text; empty for
+  // no menu.
+  std::wstring_view copy_item = {};
+  FormHandler<Component*> on_click = nullptr;
+  FormHandler<Component*, wchar_t&> on_key_press = nullptr;
+};
+
+// Where a control stands in its parent's client area and the font it draws
+// in, for one dpi and one text.
+struct Placement {
+  RECT rect;
+  HFONT font;
+  // The control's own font, which `font` is, or null where it draws in its
+  // parent's.
+  UniqueFont own_font;
+};
+
 class Control : public Component {
  public:
   Control(const Control&) = delete;
@@ -66,40 +160,24 @@ class Control : public Component {
   static Control* FromHandle(HWND window);
 
   // The caption of a label, frame, button or form; the text of an edit.
+  // A control made from a row is placed again for a new text: a label takes
+  // the text's size, a font of its own is chosen for the text.
   std::wstring Text() const;
   void SetText(std::wstring_view text);
 
   NotifyEvent OnClick;
   KeyPressEvent OnKeyPress;
 
-  // Everything a control is created from, as a form's layout gives it: its
-  // parent (null: the form itself), where it sits at 96 dpi, its caption,
-  // its own font (none: its parent's), whether that font shrinks so that a
-  // long text ends inside the parent, its place in the tab order, for a
-  // label the field it names, whether it is a live region (a control that
-  // is one announces each text that SetText gives it, the same text again
-  // too), and the caption of a context menu item that copies its text
-  // (empty: no such menu).
-  struct Design {
-    Control* parent = nullptr;
-    Bounds96 bounds_96{};
-    std::wstring_view caption;
-    std::optional<FontDesign96> font;
-    bool shrinks_to_fit = false;
-    int tab_order = kNoTabStop;
-    const Control* focus_control = nullptr;
-    LiveSetting live_setting = LiveSetting::kOff;
-    std::wstring_view copy_item = {};
-  };
-  const Design& design() const { return design_; }
+  // The row the control was made from; for a form, which is made from no
+  // row, an empty one.
+  const ComponentDesign& design() const;
 
-  // Creates the window as `design` says, as child `id` of the parent's (of
-  // `form` for a control without a parent), once and in its final state for
-  // `dpi`: in its place, at its size, with its font. `parent_font` is the
-  // font it takes when it has none of its own. A font of its own is chosen
-  // for its text, and again for each new text.
-  void Create(const Design& design, UINT dpi, HFONT parent_font, HWND form,
-              int id);
+  // Creates the window as `design` says, as child `id` of `parent`, once and
+  // in its final state for `dpi`: in its place, at its size, with its font.
+  // `parent_font` is the font it takes when it has none of its own. A font
+  // of its own is chosen for its text, and again for each new text.
+  void Create(const ComponentDesign& design, UINT dpi, HFONT parent_font,
+              HWND parent, int id);
   // Places the control and sets its font again, for a new `dpi`.
   void ApplyLayout(UINT dpi, HFONT parent_font);
   HFONT Font() const;
@@ -121,10 +199,9 @@ class Control : public Component {
   // designed size, scaled, unless its kind sizes itself to its text.
   virtual SIZE SizeFor(UINT dpi, HFONT font, std::wstring_view text) const;
 
-  // Hooks for the kinds of control: the window exists; its text changed; it
-  // tells of an event of its own (WM_COMMAND's notification).
+  // Hooks for the kinds of control: the window exists; it tells of an event
+  // of its own (WM_COMMAND's notification).
   virtual void HandleCreated() {}
-  virtual void TextChanged() {}
   virtual void Command(WORD /*notification*/) {}
 
  private:
@@ -134,12 +211,17 @@ class Control : public Component {
   WindowClass window_class_;
   WNDPROC base_procedure_ = nullptr;
   HWND handle_ = nullptr;
-  // The control's own font for `dpi` and `text`, in `parent`'s client area.
-  UniqueFont OwnFontFor(UINT dpi, std::wstring_view text, HWND parent) const;
-  // Makes the control's own font for its dpi and `text`, and gives it.
-  void ApplyOwnFont(std::wstring_view text);
+  // The one placement, at creation and after: where the control stands at
+  // `dpi` showing `text`, in its own font made for them or in
+  // `parent_font`, in `parent`'s client area.
+  Placement PlaceFor(UINT dpi, std::wstring_view text, HFONT parent_font,
+                     HWND parent) const;
+  // Gives the control the font of `place`. The old font stays alive until
+  // the control has taken the new one: a control keeps drawing with the font
+  // it was last given.
+  void TakeFont(Placement& place);
 
-  Design design_;
+  const ComponentDesign* design_ = nullptr;
   UINT dpi_ = 0;
   UniqueFont own_font_;
   bool live_region_marked_ = false;

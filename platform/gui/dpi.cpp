@@ -1,14 +1,14 @@
 #include "platform/gui/dpi.h"
 
+#include "platform/gui/system_functions.h"
+
 namespace gui {
 namespace {
 
-// Windows 10's functions, looked up at run time so that older Windows still
-// starts the program.
+// Windows 10's functions (Windows 7 is our oldest).
 template <class Function>
 Function User32Function(const char* name) {
-  return reinterpret_cast<Function>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+  return SystemFunction<Function>(GetModuleHandleW(L"user32.dll"), name);
 }
 
 using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <variant>
 
 #include "platform/gui/dpi.h"
 
@@ -28,36 +30,36 @@ CreationDpis creation_dpis;
 // control just above it in z-order, so each label comes right before the
 // field it names. What neither takes the focus nor names a field comes
 // first, where it changes nothing for either.
-std::vector<const DesignedControl*> InCreationOrder(
+std::vector<DesignedControl> InCreationOrder(
     const std::vector<DesignedControl>& controls) {
-  std::vector<const DesignedControl*> ordered;
+  std::vector<DesignedControl> ordered;
   std::vector<const Control*> parents{nullptr};
   for (std::size_t next = 0; next < parents.size(); ++next) {
     std::vector<const DesignedControl*> stops, others;
     for (const DesignedControl& control : controls) {
-      if (control.design.parent != parents[next]) continue;
+      if (control.parent != parents[next]) continue;
       parents.push_back(control.control);
-      (control.design.tab_order == kNoTabStop ? others : stops)
+      (control.design->tab_order == kNoTabStop ? others : stops)
           .push_back(&control);
     }
     std::stable_sort(stops.begin(), stops.end(), [](auto a, auto b) {
-      return a->design.tab_order < b->design.tab_order;
+      return a->design->tab_order < b->design->tab_order;
     });
     const auto names = [](const DesignedControl* label,
                           const DesignedControl* stop) {
-      return label->design.focus_control == stop->control;
+      return label->names == stop->control;
     };
     for (const DesignedControl* other : others) {
       if (std::ranges::none_of(stops,
                                [&](auto s) { return names(other, s); })) {
-        ordered.push_back(other);
+        ordered.push_back(*other);
       }
     }
     for (const DesignedControl* stop : stops) {
       for (const DesignedControl* label : others) {
-        if (names(label, stop)) ordered.push_back(label);
+        if (names(label, stop)) ordered.push_back(*label);
       }
-      ordered.push_back(stop);
+      ordered.push_back(*stop);
     }
   }
   return ordered;
@@ -95,16 +97,35 @@ void TForm::Show() {
   UpdateWindow(Handle());
 }
 
-void TForm::CreateWindows(std::wstring_view caption, SIZE client_size_96,
-                          const FontDesign96& font,
-                          const std::vector<DesignedControl>& controls) {
-  client_size_96_ = client_size_96;
-  font_design_ = font;
+void TForm::LoadLayout(const FormDesign& layout) {
+  client_size_96_ = layout.client_size_96;
+  font_design_ = layout.font;
+  std::vector<DesignedControl> controls;
+  for (const ComponentDesign& row : layout.components) {
+    Control& control = *std::visit(
+        [this](auto member) -> Control* { return member.In(*this); },
+        row.control);
+    if (row.on_click) {
+      control.OnClick = [this, handler = row.on_click](gui::Component* sender) {
+        handler(*this, sender);
+      };
+    }
+    if (row.on_key_press) {
+      control.OnKeyPress = [this, handler = row.on_key_press](
+                               gui::Component* sender, wchar_t& key) {
+        handler(*this, sender, key);
+      };
+    }
+    controls.push_back(
+        {&control, &row, row.parent.In(*this), row.focus_control.In(*this)});
+  }
+  components_ = InCreationOrder(controls);
+
   // The system's dpi is a guess at the dpi of the monitor the centred form
   // will be on; the form, once made, knows. Where the guess was wrong, the
   // form is made right while it is still empty.
   UINT dpi = creation_dpis.system();
-  CreateHandle(caption, nullptr, 0, CentredFrame(dpi));
+  CreateHandle(layout.caption, nullptr, 0, CentredFrame(dpi));
   if (const UINT form_dpi = creation_dpis.window(Handle()); form_dpi != dpi) {
     dpi = form_dpi;
     const RECT frame = CentredFrame(dpi);
@@ -112,22 +133,15 @@ void TForm::CreateWindows(std::wstring_view caption, SIZE client_size_96,
                  frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  // The form's font draws the texts of every control without a font of its
-  // own: its face must have them all.
-  std::wstring texts;
-  for (const DesignedControl& control : controls) {
-    if (!control.design.font) texts += control.design.caption;
-  }
-  font_ = CreateScaledFont(font, dpi, texts);
-  for (const DesignedControl* control : InCreationOrder(controls)) {
-    const Control* parent = control->design.parent;
+  font_ = FontFor(dpi);
+  for (const DesignedControl& component : components_) {
     // IDs in the layout's order, whatever the order of making.
-    const int id =
-        kFirstControlId + static_cast<int>(control - controls.data());
-    control->control->Create(control->design, dpi,
-                             parent ? parent->Font() : font_.get(), Handle(),
-                             id);
-    components_.push_back(control->control);
+    const int id = kFirstControlId + static_cast<int>(component.design -
+                                                      layout.components.data());
+    const Control* parent = component.parent;
+    component.control->Create(*component.design, dpi,
+                              parent ? parent->Font() : font_.get(),
+                              parent ? parent->Handle() : Handle(), id);
   }
   // Had the form gone on to a monitor of yet another dpi meanwhile, the
   // layout follows it there.
@@ -148,25 +162,33 @@ RECT TForm::CentredFrame(UINT dpi) const {
   return {origin.x, origin.y, origin.x + size.cx, origin.y + size.cy};
 }
 
-void TForm::ScaleLayout(UINT dpi) {
-  // The old font stays alive until every child has the new one: a control
-  // keeps drawing with the font it was last given.
-  UniqueFont previous = std::move(font_);
+UniqueFont TForm::FontFor(UINT dpi) const {
   // The form's font draws the texts of every control without a font of its
   // own: its face must have them all.
   std::wstring texts;
-  for (const Control* control : components_) {
-    if (!control->design().font) texts += control->Text();
+  for (const DesignedControl& component : components_) {
+    if (component.design->font) continue;
+    if (component.control->Handle()) {
+      texts += component.control->Text();
+    } else {
+      texts += component.design->caption;
+    }
   }
-  font_ = CreateScaledFont(*font_design_, dpi, texts);
+  return CreateScaledFont(font_design_, dpi, texts);
+}
+
+void TForm::ScaleLayout(UINT dpi) {
+  // The old font stays alive until every child has the new one: a control
+  // keeps drawing with the font it was last given.
+  UniqueFont previous = std::exchange(font_, FontFor(dpi));
   // The form first: a control that fits its text into its parent measures
   // the parent's client area at the new dpi.
   const SIZE size = FrameSize(dpi);
   SetWindowPos(Handle(), nullptr, 0, 0, size.cx, size.cy,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  for (Control* control : components_) {
-    const Control* parent = control->design().parent;
-    control->ApplyLayout(dpi, parent ? parent->Font() : font_.get());
+  for (const DesignedControl& component : components_) {
+    const Control* parent = component.parent;
+    component.control->ApplyLayout(dpi, parent ? parent->Font() : font_.get());
   }
 }
 

@@ -3,10 +3,8 @@
 // events.
 #pragma once
 
-#include <optional>
 #include <span>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "platform/gui/controls.h"
@@ -15,42 +13,10 @@
 
 namespace gui {
 
-// A component of a form of class Form: a member of one of the control types.
+// A row of the layout of a form of class Form, which names its members and
+// handlers: one row type for every form (ComponentDesign).
 template <class Form>
-using ComponentField = std::variant<TGroupBox Form::*, TLabel Form::*,
-                                    TEdit Form::*, TButton Form::*>;
-
-// One row of a layout: everything its control is created from. The parent
-// is a frame of the form (nullptr: the form itself) and comes before its
-// children. Each event has its own column.
-template <class Form>
-struct ComponentRow {
-  ComponentField<Form> control;
-  TGroupBox Form::*parent = nullptr;
-  Bounds96 bounds_96;
-  std::wstring_view caption;
-  int tab_order = kNoTabStop;
-  // For a label: the field it names. Screen readers name a field after the
-  // label just above it in z-order, so the label is made right before it.
-  TEdit Form::*focus_control = nullptr;
-  const FontDesign96* font = nullptr;  // nullptr: the parent's font
-  // A text too long for the parent is drawn smaller, not cut off.
-  bool shrinks_to_fit = false;
-  // A live region announces every text the program gives it to screen
-  // readers, wherever the focus is.
-  LiveSetting live_setting = LiveSetting::kOff;
-  // The caption of the context menu's item that copies the text; empty for
-  // no menu.
-  std::wstring_view copy_item = {};
-  void (Form::*on_click)(Component* sender) = nullptr;
-  void (Form::*on_key_press)(Component* sender, wchar_t& key) = nullptr;
-};
-
-// A component of a layout, and what it is made from.
-struct DesignedControl {
-  Control* control;
-  Control::Design design;
-};
+using ComponentRow = ComponentDesign;
 
 // What a form does when the system announces that its settings changed.
 // The application installs its own (it reads the regional settings again);
@@ -68,13 +34,24 @@ struct CreationDpis {
 };
 void SetCreationDpis(const CreationDpis& dpis);
 
-template <class Form>
-struct FormLayout {
+// A component of a form with its row, its parent (null: the form) and, for
+// a label, the field it names.
+struct DesignedControl {
+  Control* control;
+  const ComponentDesign* design;
+  Control* parent;
+  const Control* names;
+};
+
+// A form's whole layout; its rows outlive the form, which keeps them.
+struct FormDesign {
   std::wstring_view caption;
   SIZE client_size_96;
   FontDesign96 font;
-  std::span<const ComponentRow<Form>> components;
+  std::span<const ComponentDesign> components;
 };
+template <class Form>
+using FormLayout = FormDesign;
 
 // A top-level window with a fixed frame, a system menu, a close and a
 // minimise button (no maximise), in the button-face colour, centred on the
@@ -95,8 +72,7 @@ class TForm : public Control {
   // Creates the form's window and its components' from `layout`, binding
   // their events to this form's handlers. Each window is made once, in its
   // final state for the dpi of the monitor the form is on.
-  template <class Form>
-  void LoadLayout(const FormLayout<Form>& layout);
+  void LoadLayout(const FormDesign& layout);
 
   LRESULT WndProc(UINT message, WPARAM wparam, LPARAM lparam) override;
 
@@ -107,55 +83,23 @@ class TForm : public Control {
   // form that is.
   void MakeMainForm() { is_main_form_ = true; }
 
-  void CreateWindows(std::wstring_view caption, SIZE client_size_96,
-                     const FontDesign96& font,
-                     const std::vector<DesignedControl>& controls);
   // The form's frame at `dpi`: its size, and its place centred on the
   // desktop.
   SIZE FrameSize(UINT dpi) const;
   RECT CentredFrame(UINT dpi) const;
+  // The one form font, at creation and after: at `dpi`, for the texts of
+  // every control without a font of its own (a caption until its control
+  // is made).
+  UniqueFont FontFor(UINT dpi) const;
   void ScaleLayout(UINT dpi);
 
-  std::vector<Control*> components_;
+  // In the order they are made, each parent before its children.
+  std::vector<DesignedControl> components_;
   SIZE client_size_96_{};
-  std::optional<FontDesign96> font_design_;
+  FontDesign96 font_design_{};
   UniqueFont font_;
   HWND focused_ = nullptr;
   bool is_main_form_ = false;
 };
-
-template <class Form>
-void TForm::LoadLayout(const FormLayout<Form>& layout) {
-  Form& form = static_cast<Form&>(*this);
-  std::vector<DesignedControl> controls;
-  for (const ComponentRow<Form>& row : layout.components) {
-    Control& control = std::visit(
-        [&form](auto field) -> Control& { return form.*field; }, row.control);
-    if (row.on_click) {
-      control.OnClick = [&form, handler = row.on_click](Component* sender) {
-        (form.*handler)(sender);
-      };
-    }
-    if (row.on_key_press) {
-      control.OnKeyPress = [&form, handler = row.on_key_press](
-                               Component* sender, wchar_t& key) {
-        (form.*handler)(sender, key);
-      };
-    }
-    controls.push_back(
-        {&control,
-         {.parent = row.parent ? &(form.*row.parent) : nullptr,
-          .bounds_96 = row.bounds_96,
-          .caption = row.caption,
-          .font = row.font ? std::optional(*row.font) : std::nullopt,
-          .shrinks_to_fit = row.shrinks_to_fit,
-          .tab_order = row.tab_order,
-          .focus_control =
-              row.focus_control ? &(form.*row.focus_control) : nullptr,
-          .live_setting = row.live_setting,
-          .copy_item = row.copy_item}});
-  }
-  CreateWindows(layout.caption, layout.client_size_96, layout.font, controls);
-}
 
 }  // namespace gui

@@ -2,6 +2,8 @@
 
 #include <oleacc.h>
 
+#include "platform/gui/system_functions.h"
+
 namespace gui {
 namespace {
 
@@ -17,6 +19,20 @@ constexpr MSAAPROPID kLiveSettingProperty{
     0x2a8e,
     0x4950,
     {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
+
+// The annotation service's class and interface, written out here: the uuid
+// library that holds them keeps every ID of the SDK in one object, and
+// linking it for these two made the program 35 KB larger.
+constexpr CLSID kAnnotationServiceClass{
+    0xb5f8350b,
+    0x0548,
+    0x48b1,
+    {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
+constexpr IID kAnnotationServiceInterface{
+    0x6e26e776,
+    0x04f0,
+    0x495d,
+    {0x80, 0xe4, 0x33, 0x30, 0x35, 0x2e, 0x31, 0x69}};
 
 // The annotation service is a COM object: the first time a window of this
 // thread asks for it, the thread becomes a single-threaded apartment, as a
@@ -34,21 +50,14 @@ struct Com {
   decltype(&CoCreateInstance) create_instance = nullptr;
 };
 
-template <class Function>
-Function Ole32Function(HMODULE ole32, const char* name) {
-  return reinterpret_cast<Function>(
-      reinterpret_cast<void*>(GetProcAddress(ole32, name)));
-}
-
 const Com& ComOnThisThread() {
   static const Com com = [] {
     Com found;
-    if (const HMODULE ole32 = LoadLibraryW(L"ole32.dll")) {
-      found.initialize =
-          Ole32Function<decltype(found.initialize)>(ole32, "CoInitializeEx");
-      found.create_instance = Ole32Function<decltype(found.create_instance)>(
-          ole32, "CoCreateInstance");
-    }
+    const HMODULE ole32 = LoadLibraryW(L"ole32.dll");
+    found.initialize =
+        SystemFunction<decltype(found.initialize)>(ole32, "CoInitializeEx");
+    found.create_instance = SystemFunction<decltype(found.create_instance)>(
+        ole32, "CoCreateInstance");
     return found;
   }();
   static thread_local const bool joined =
@@ -67,8 +76,9 @@ class AnnotationService {
   AnnotationService() {
     const Com& com = ComOnThisThread();
     if (!com.create_instance ||
-        FAILED(com.create_instance(CLSID_AccPropServices, nullptr,
-                                   CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+        FAILED(com.create_instance(kAnnotationServiceClass, nullptr,
+                                   CLSCTX_INPROC_SERVER,
+                                   kAnnotationServiceInterface,
                                    reinterpret_cast<void**>(&services_)))) {
       services_ = nullptr;
     }

@@ -116,14 +116,6 @@ SIZE TLabel::SizeFor(UINT /*dpi*/, HFONT font, std::wstring_view text) const {
   return TextExtent(font, text);
 }
 
-void TLabel::TextChanged() { AdjustBounds(); }
-
-void TLabel::AdjustBounds() {
-  const SIZE size = SizeFor(Dpi(), Font(), Text());
-  SetWindowPos(Handle(), nullptr, 0, 0, size.cx, size.cy,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 TEdit::TEdit()
     : Control({L"TEdit", L"Edit", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
                WS_EX_CLIENTEDGE}) {}

@@ -34,10 +34,8 @@ class TLabel : public Control {
  protected:
   LRESULT WndProc(UINT message, WPARAM wparam, LPARAM lparam) override;
   SIZE SizeFor(UINT dpi, HFONT font, std::wstring_view text) const override;
-  void TextChanged() override;
 
  private:
-  void AdjustBounds();
   // The copy menu at `where` on the screen.
   void ShowCopyMenu(POINT where);
 };

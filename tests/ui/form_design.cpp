@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/gui/unicode.h"
 
@@ -81,40 +82,63 @@ std::vector<std::string> Form::TabWalk() const {
   return walk;
 }
 
-Form ReadMainForm() {
-  std::ifstream file(TORVANEL_TEST_DATA "/main_form_layout.tsv");
-  EXPECT_TRUE(file) << "no design file";
+Form ReadForm(const std::string& path) {
+  std::ifstream file(path);
+  EXPECT_TRUE(file) << "no design file " << path;
   Form form;
+  // The columns by their names in the header line, the one comment line
+  // that the tabs divide: "# name\tclass\t...".
+  std::vector<std::string> names;
   for (std::string line; std::getline(file, line);) {
-    if (line.empty() || line.front() == '#') continue;
-    const std::vector<std::string> columns = Columns(line);
-    // name class parent left top width height tab_order names font live text
-    if (columns.size() != 12) {
-      ADD_FAILURE() << "a design line without twelve columns: " << line;
+    if (line.rfind("# ", 0) == 0 && line.find('\t') != std::string::npos) {
+      names = Columns(line.substr(2));
       continue;
     }
-    if (columns[0] == "Form") {
-      form.window_class = gui::Utf8ToWide(columns[1]);
-      form.client_width_96 = std::stoi(columns[5]);
-      form.client_height_96 = std::stoi(columns[6]);
-      form.font = ReadFont(columns[9]).value_or(Font{});
-      form.caption = gui::Utf8ToWide(columns[11]);
+    if (line.empty() || line.front() == '#') continue;
+    const std::vector<std::string> columns = Columns(line);
+    if (names.empty() || columns.size() != names.size()) {
+      ADD_FAILURE() << "a design line without a column for each name of the "
+                       "header line: "
+                    << line;
+      continue;
+    }
+    const auto column = [&](std::string_view name) -> const std::string& {
+      const auto found = std::find(names.begin(), names.end(), name);
+      if (found == names.end()) {
+        throw std::out_of_range("no column " + std::string(name));
+      }
+      return columns[static_cast<std::size_t>(found - names.begin())];
+    };
+    const auto number = [&](std::string_view name) {
+      return std::stoi(column(name));
+    };
+    if (column("name") == "Form") {
+      form.window_class = gui::Utf8ToWide(column("class"));
+      form.client_width_96 = number("width");
+      form.client_height_96 = number("height");
+      form.font = ReadFont(column("font")).value_or(Font{});
+      form.caption = gui::Utf8ToWide(column("text"));
       continue;
     }
     form.components.push_back(
-        {.name = columns[0],
-         .window_class = gui::Utf8ToWide(columns[1]),
-         .parent = columns[2],
-         .bounds_96 = {std::stoi(columns[3]), std::stoi(columns[4]),
-                       std::stoi(columns[5]), std::stoi(columns[6])},
-         .tab_order = ReadNumber(columns[7]),
-         .names = columns[8] == kNone ? "" : columns[8],
-         .font = ReadFont(columns[9]),
-         .live_polite = columns[10] == "polite",
-         .text = gui::Utf8ToWide(columns[11])});
+        {.name = column("name"),
+         .window_class = gui::Utf8ToWide(column("class")),
+         .parent = column("parent"),
+         .bounds_96 = {number("left"), number("top"), number("width"),
+                       number("height")},
+         .tab_order = ReadNumber(column("tab_order")),
+         .names = column("names") == kNone ? "" : column("names"),
+         .font = ReadFont(column("font")),
+         .live_polite = column("live") == "polite",
+         .text = gui::Utf8ToWide(column("text"))});
   }
+  EXPECT_FALSE(names.empty()) << "no header line in the design file";
   EXPECT_FALSE(form.window_class.empty()) << "no Form line in the design file";
   return form;
+}
+
+Form ReadMainForm() {
+  return ReadForm(TORVANEL_TEST_DATA "/main_form_layout.tsv");
 }
 
 }  // namespace design

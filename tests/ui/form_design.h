@@ -55,7 +55,10 @@ struct Form {
   std::vector<std::string> TabWalk() const;
 };
 
-// Reads the design file; a line that does not fit fails the calling test.
+// Reads a design file, its columns in any order under their names in its
+// header line; a line that does not fit fails the calling test.
+Form ReadForm(const std::string& path);
+// Reads tests/data/main_form_layout.tsv.
 Form ReadMainForm();
 
 }  // namespace design

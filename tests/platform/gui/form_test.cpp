@@ -299,4 +299,33 @@ TEST(Form, FrameCaptionStandsWhereDesignedAtEachDpi) {
   }
 }
 
+// Laid out again, the form's font is chosen for the texts its controls show
+// now, not for the captions they were made with: a text the bitmap face
+// lacks (the rouble sign) takes the whole form to the scalable face.
+TEST(Form, FontLaidOutAgainHasEveryTextShownNow) {
+  const struct {
+    const wchar_t* label_text;
+    const wchar_t* face;
+  } cases[] = {
+      // clang-format off
+      // label's text  form's face
+      {L"Two",         L"MS Sans Serif"},
+      {L"Two \u20BD",  L"Microsoft Sans Serif"},
+      // clang-format on
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "label showing \"" << c.label_text
+                                    << "\"");
+    TTestForm form;
+    form.SecondLabel.SetText(c.label_text);
+    // At 96 dpi, where the bitmap face has the design's size.
+    RECT place{0, 0, 600, 500};
+    SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(96, 96),
+                 reinterpret_cast<LPARAM>(&place));
+    LOGFONTW font{};
+    GetObjectW(form.Button.Font(), sizeof font, &font);
+    EXPECT_STREQ(font.lfFaceName, c.face);
+  }
+}
+
 }  // namespace
