@@ -65,7 +65,9 @@ endif()
 #                              keyboard focus or the regional settings alone
 #   FIXTURES_REQUIRED name...  fixtures besides those of the Wine session and
 #                              the x86-32 gate, which it gets by itself
-set(TORVANEL_TEST_KEYWORDS TIMEOUT RESOURCE_LOCK)
+#   SKIP_RETURN_CODE code      the exit status of a test that could not tell,
+#                              reported as skipped, never as passed
+set(TORVANEL_TEST_KEYWORDS TIMEOUT RESOURCE_LOCK SKIP_RETURN_CODE)
 set(TORVANEL_TEST_LISTS FIXTURES_REQUIRED)
 
 # Sets the properties those keywords give, parsed with the prefix `prefix`.

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/platform/gui/fake_annotation_service.h"
 #include "tests/ui/form_design.h"
 #include "tests/ui/form_fields.h"
 #include "ui/main.h"
@@ -58,31 +59,9 @@ void PrintTo(const Annotation& annotation, std::ostream* out) {
 // Records the annotations it is asked for, in order; refuses the rest. It
 // lives on the stack of the test, which outlives every reference to it, so
 // its reference count means nothing.
-class RecordingService final : public IAccPropServices, public IClassFactory {
+class RecordingService final : public FakeAnnotationService {
  public:
   std::vector<Annotation> annotations;
-
-  HRESULT WINAPI QueryInterface(REFIID id, void** object) override {
-    if (id == IID_IUnknown || id == IID_IAccPropServices) {
-      *object = static_cast<IAccPropServices*>(this);
-    } else if (id == IID_IClassFactory) {
-      *object = static_cast<IClassFactory*>(this);
-    } else {
-      *object = nullptr;
-      return E_NOINTERFACE;
-    }
-    return S_OK;
-  }
-  ULONG WINAPI AddRef() override { return 2; }
-  ULONG WINAPI Release() override { return 1; }
-
-  // IClassFactory
-  HRESULT WINAPI CreateInstance(IUnknown* outer, REFIID id,
-                                void** object) override {
-    if (outer) return CLASS_E_NOAGGREGATION;
-    return QueryInterface(id, object);
-  }
-  HRESULT WINAPI LockServer(BOOL) override { return S_OK; }
 
   // IAccPropServices: what a window's live region needs.
   HRESULT WINAPI SetHwndProp(HWND window, DWORD object, DWORD child,
@@ -99,58 +78,6 @@ class RecordingService final : public IAccPropServices, public IClassFactory {
       annotations.push_back({window, object, child, properties[i], {}});
     }
     return S_OK;
-  }
-
-  // The rest of the service, which a live region has no use for.
-  HRESULT WINAPI SetPropValue(const BYTE*, DWORD, MSAAPROPID,
-                              VARIANT) override {
-    return E_NOTIMPL;
-  }
-  HRESULT WINAPI SetPropServer(const BYTE*, DWORD, const MSAAPROPID*, int,
-                               IAccPropServer*, AnnoScope) override {
-    return E_NOTIMPL;
-  }
-  HRESULT WINAPI ClearProps(const BYTE*, DWORD, const MSAAPROPID*,
-                            int) override {
-    return E_NOTIMPL;
-  }
-  HRESULT WINAPI SetHwndPropStr(HWND, DWORD, DWORD, MSAAPROPID,
-                                LPCWSTR) override {
-    return E_NOTIMPL;
-  }
-  HRESULT WINAPI SetHwndPropServer(HWND, DWORD, DWORD, const MSAAPROPID*, int,
-                                   IAccPropServer*, AnnoScope) override {
-    return E_NOTIMPL;
-  }
-  HRESULT WINAPI ComposeHwndIdentityString(HWND, DWORD, DWORD, BYTE**,
-                                           DWORD*) override {
-    return E_NOTIMPL;
-  }
-  HRESULT WINAPI DecomposeHwndIdentityString(const BYTE*, DWORD, HWND*, DWORD*,
-                                             DWORD*) override {
-    return E_NOTIMPL;
-  }
-  HRESULT WINAPI SetHmenuProp(HMENU, DWORD, MSAAPROPID, VARIANT) override {
-    return E_NOTIMPL;
-  }
-  HRESULT WINAPI SetHmenuPropStr(HMENU, DWORD, MSAAPROPID, LPCWSTR) override {
-    return E_NOTIMPL;
-  }
-  HRESULT WINAPI SetHmenuPropServer(HMENU, DWORD, const MSAAPROPID*, int,
-                                    IAccPropServer*, AnnoScope) override {
-    return E_NOTIMPL;
-  }
-  HRESULT WINAPI ClearHmenuProps(HMENU, DWORD, const MSAAPROPID*,
-                                 int) override {
-    return E_NOTIMPL;
-  }
-  HRESULT WINAPI ComposeHmenuIdentityString(HMENU, DWORD, BYTE**,
-                                            DWORD*) override {
-    return E_NOTIMPL;
-  }
-  HRESULT WINAPI DecomposeHmenuIdentityString(const BYTE*, DWORD, HMENU*,
-                                              DWORD*) override {
-    return E_NOTIMPL;
   }
 };
 

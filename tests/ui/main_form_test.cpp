@@ -307,8 +307,7 @@ class DrawnTextTest : public NewFormTest,
       RECT client;
       GetClientRect(ControlNamed(row.name).Handle(), &client);
       EXPECT_LE(drawn.extent.cx, client.right) << "text wider than its control";
-      EXPECT_LE(drawn.extent.cy, client.bottom)
-          << "text taller than its control";
+      EXPECT_LE(drawn.extent.cy, client.bottom) << "text taller than its control";
       EXPECT_EQ(drawn.without_glyph, L"") << "characters from another font";
     }
   }
@@ -509,8 +508,8 @@ TEST_P(DrawnTextTest, EveryCaptionOnTheScreenWhole) {
     }
     const gui::Control* control = &ControlNamed(row.name);
     const std::wstring text = control->Text();
-    SCOPED_TRACE(testing::Message()
-                 << "\"" << text << "\" at " << dpi << " dpi");
+    SCOPED_TRACE(testing::Message() << "\"" << text << "\" at " << dpi
+                                    << " dpi");
     const HWND window = control->Handle();
     RECT band;
     GetClientRect(window, &band);
@@ -663,8 +662,7 @@ TEST_F(MainFormTest, EveryFieldFiltersTypedCharacters) {
   const std::wstring typed = L"1.a+ E,\r\x1b\x16\x03\x18-9\u0411\uFF11\b";
   for (gui::TEdit* edit : Edits(form)) {
     edit->SetText(L"");
-    for (const wchar_t key : typed)
-      SendMessageW(edit->Handle(), WM_CHAR, key, 0);
+    for (const wchar_t key : typed) SendMessageW(edit->Handle(), WM_CHAR, key, 0);
     EXPECT_EQ(edit->Text(), L"1,-") << "typed into " << edit->Handle();
   }
 }
@@ -692,31 +690,18 @@ TEST_F(MainFormTest, EveryOutcomeButAPointShowsABoxAndChangesNothing) {
     const wchar_t* message;
     BoxIcon icon;
   } cases[] = {
-      // fields                                          message icon
-      {{L"0", L"0", L"0", L"0", L"0", L"0"},
-       L"Пожалуйста, вводите углы отличные от нуля!",
-       BoxIcon::kNone},
-      {{L"", L"0", L"0", L"0", L"0", L"0"},
-       L"Введенные данные не являются числами!",
-       BoxIcon::kNone},
-      {{L"1", L"2", L"45", L"3", L"4", L"45"},
-       L"Прямые совпадают!",
-       BoxIcon::kNone},
-      {{L"0", L"0", L"45", L"0", L"1e300", L"46"},
-       L"Invalid floating point operation.",
-       BoxIcon::kStop},
-      {{L"0", L"0", L"45", L"0", L"1e308", L"45,001"},
-       L"Floating point overflow.",
-       BoxIcon::kStop},
-      {{L"0", L"0", L"6e20", L"0", L"1", L"45"},
-       L"Invalid floating point operation.",
-       BoxIcon::kStop},
+      // fields                                          message                                         icon
+      {{L"0", L"0", L"0",    L"0", L"0",     L"0"},      L"Пожалуйста, вводите углы отличные от нуля!",  BoxIcon::kNone},
+      {{L"",  L"0", L"0",    L"0", L"0",     L"0"},      L"Введенные данные не являются числами!",       BoxIcon::kNone},
+      {{L"1", L"2", L"45",   L"3", L"4",     L"45"},     L"Прямые совпадают!",                           BoxIcon::kNone},
+      {{L"0", L"0", L"45",   L"0", L"1e300", L"46"},     L"Invalid floating point operation.",           BoxIcon::kStop},
+      {{L"0", L"0", L"45",   L"0", L"1e308", L"45,001"}, L"Floating point overflow.",                    BoxIcon::kStop},
+      {{L"0", L"0", L"6e20", L"0", L"1",     L"45"},     L"Invalid floating point operation.",           BoxIcon::kStop},
   };
   gui::regional_settings.decimal_separator = L',';
   for (const auto& c : cases) {
     for (const WPARAM key : {VK_RETURN, VK_ESCAPE}) {
-      SCOPED_TRACE(testing::Message()
-                   << "\"" << c.message << "\", key " << key);
+      SCOPED_TRACE(testing::Message() << "\"" << c.message << "\", key " << key);
       SetFields(form, {L"0", L"0", L"-45", L"10", L"0", L"45"});
       ClickCalculate();
       ASSERT_EQ(form.ResultLabel.Text(), L"x: 5 z: 5");
@@ -758,10 +743,9 @@ class StoredSeparator {
     }
   }
   static void Write(const wchar_t* separator) {
-    RegSetKeyValueW(
-        HKEY_CURRENT_USER, gui::kInternationalKey, gui::kDecimalSeparatorValue,
-        REG_SZ, separator,
-        static_cast<DWORD>((wcslen(separator) + 1) * sizeof(wchar_t)));
+    RegSetKeyValueW(HKEY_CURRENT_USER, gui::kInternationalKey,
+                    gui::kDecimalSeparatorValue, REG_SZ, separator,
+                    static_cast<DWORD>((wcslen(separator) + 1) * sizeof(wchar_t)));
   }
 
  private:
