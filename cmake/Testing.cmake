@@ -3,8 +3,6 @@
 option(TORVANEL_TESTS "Build the tests" ON)
 set(TORVANEL_TEST_RUNNER "" CACHE STRING
     "The test runner: the program that runs this target's executables here (scripts/wine-run for Windows targets); empty where none can")
-set(TORVANEL_TEST_DISPLAY "" CACHE STRING
-    "X display number of the virtual screen for Windows tests")
 
 set(TORVANEL_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH
     "GoogleTest's sources, built for Windows targets (Debian's googletest package puts them here)")
@@ -30,14 +28,14 @@ endif()
 
 if(TORVANEL_TESTS AND WIN32 AND TORVANEL_TEST_RUNNER)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${TORVANEL_TEST_RUNNER})
-  # The prefix named as scripts/wine-session names every prefix.
+  # The prefix named as scripts/wine-session names every prefix; the display
+  # is the one wine.start picked, which each test joins.
   set(TORVANEL_TEST_ENVIRONMENT
       WINEPREFIX=${CMAKE_BINARY_DIR}/wine/tests
-      WINEDEBUG=-all
-      DISPLAY=:${TORVANEL_TEST_DISPLAY})
-  set(session ${PROJECT_SOURCE_DIR}/scripts/wine-session)
-  add_test(NAME wine.start COMMAND ${session} start)
-  add_test(NAME wine.stop COMMAND ${session} stop)
+      WINEDEBUG=-all)
+  set(TORVANEL_SESSION ${PROJECT_SOURCE_DIR}/scripts/wine-session)
+  add_test(NAME wine.start COMMAND ${TORVANEL_SESSION} start)
+  add_test(NAME wine.stop COMMAND ${TORVANEL_SESSION} stop)
   set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine)
   set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
   set_tests_properties(wine.start wine.stop PROPERTIES
@@ -94,8 +92,9 @@ function(torvanel_forward_test_keywords prefix out)
   set(${out} ${forward} PARENT_SCOPE)
 endfunction()
 
-# Registers a test program: run directly, or under Wine inside the fixture;
-# not at all where this build's programs cannot run.
+# Registers a test program: run directly, or under Wine inside the fixture,
+# on the screen it started (wine-session join); not at all where this
+# build's programs cannot run.
 #
 #   torvanel_add_test(name command [argument...] [TIMEOUT ...] [RESOURCE_LOCK ...]
 #                     [FIXTURES_REQUIRED ...])
@@ -105,16 +104,20 @@ function(torvanel_add_test name)
   endif()
   cmake_parse_arguments(PARSE_ARGV 1 test "" "${TORVANEL_TEST_KEYWORDS}"
                         "${TORVANEL_TEST_LISTS}")
+  set(command ${test_UNPARSED_ARGUMENTS})
+  if(TORVANEL_TEST_ENVIRONMENT)
+    set(command ${TORVANEL_SESSION} join ${command})
+  endif()
   if(TORVANEL_X86_32_ANSWER)
     add_test(NAME ${name}
              COMMAND ${PROJECT_SOURCE_DIR}/scripts/needs-x86-32
-                     ${TORVANEL_X86_32_ANSWER} ${test_UNPARSED_ARGUMENTS})
+                     ${TORVANEL_X86_32_ANSWER} ${command})
     set_tests_properties(${name} PROPERTIES
                          SKIP_RETURN_CODE 77
                          FIXTURES_REQUIRED x86_32
                          LABELS x86-32)
   else()
-    add_test(NAME ${name} COMMAND ${test_UNPARSED_ARGUMENTS})
+    add_test(NAME ${name} COMMAND ${command})
   endif()
   if(TORVANEL_TEST_ENVIRONMENT)
     set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED wine)

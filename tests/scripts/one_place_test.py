@@ -24,7 +24,8 @@ RULES = [
      re.compile(r"WINEPREFIX=(?!/tmp/prefix)[$\w]"),
      {"scripts/wine-session", "cmake/Testing.cmake"}),
     # (wine-session's own test stands in for the X server it starts)
-    ("an X screen or a display picked", re.compile(r"\bXvfb\b|/tmp/\.X11-unix"),
+    ("an X screen or a display picked",
+     re.compile(r"\bXvfb\b|/tmp/\.X11-unix|\bDISPLAY=:"),
      {"scripts/wine-session", "tests/scripts/wine_session_run_test.py"}),
     ("the configure guard", re.compile(r"CMakeCache\.txt"),
      {"scripts/configured.bash"}),

@@ -5,8 +5,14 @@ display, the session started before COMMAND and stopped after it however it
 ends (a signal too), COMMAND's exit status passed on; with --desktop,
 the caller's display and no session.
 
+ctest's fixture: `start` takes a free display too, whatever $DISPLAY the
+caller has, and records it beside the prefix; `join` runs each test on it;
+`stop` ends the screen and removes the record. A display another server takes
+between the pick and the start is left to it.
+
 Wine and the X screen are stubbed out: a wine-run beside the script logs
-each call; Xvfb logs its start, and xdpyinfo finds the screen once it ran.
+each call; Xvfb logs its start and takes the display's lock file as the real
+one does, and xdpyinfo finds a screen where a lock file is.
 """
 
 import argparse
@@ -29,6 +35,26 @@ if [ "$*" = "wineboot -i" ]; then
   mkdir -p "$WINEPREFIX" && : >"$WINEPREFIX/system.reg" && : >"$WINEPREFIX/user.reg"
 fi
 """
+# The lock file names the server's process, as Xvfb's does. STUB_TAKEN_AT_ONCE
+# is a display another server takes just before this one starts there: its
+# screen answers while this one, having lost, takes a moment to end.
+XVFB = """#!/bin/sh
+echo "Xvfb $1" >>"$STUB_LOG"
+lock=/tmp/.X${1#:}-lock
+if [ "$1" = "${STUB_TAKEN_AT_ONCE:-}" ]; then
+  printf '%10d\\n' 1 >"$lock"
+  sleep 1
+  exit 1
+fi
+(set -C; printf '%10d\\n' $$ >"$lock") 2>/dev/null || exit 1
+trap 'kill $!; echo "Xvfb ended" >>"$STUB_LOG"; rm -f "$lock"; exit 0' TERM
+sleep 30 & wait
+"""
+XDPYINFO = """#!/bin/sh
+[ -f "/tmp/.X${2#:}-lock" ]
+"""
+# Displays the stubs take: none a real server here would pick.
+DISPLAYS = range(60970, 60980)
 # What the command saw, then the status it is told to end with.
 COMMAND = ['sh', '-c', 'echo "command $WINEPREFIX $DISPLAY $WINEDEBUG" >>"$STUB_LOG"; '
            'exec sleep "$0"']
@@ -40,7 +66,9 @@ def write(path, text):
     os.chmod(path, os.stat(path).st_mode | stat.S_IXUSR)
 
 
-class WineSessionRun(unittest.TestCase):
+class StubbedSession(unittest.TestCase):
+    """The script in a scratch folder, beside its stubs."""
+
     def setUp(self):
         scratch = tempfile.TemporaryDirectory()
         self.addCleanup(scratch.cleanup)
@@ -51,27 +79,21 @@ class WineSessionRun(unittest.TestCase):
         os.makedirs(bin_dir)
         shutil.copy(os.path.join(ARGUMENTS.project, "scripts", "wine-session"), scripts)
         write(os.path.join(scripts, "wine-run"), WINE_RUN)
-        write(os.path.join(bin_dir, "xdpyinfo"),
-              '#!/bin/sh\n[ -f "$STUB_LOG.screen" ]\n')
-        write(os.path.join(bin_dir, "Xvfb"),
-              '#!/bin/sh\necho "Xvfb $1" >>"$STUB_LOG"\n: >"$STUB_LOG.screen"\n'
-              'trap \'kill $!; echo "Xvfb ended" >>"$STUB_LOG"; exit 0\' TERM\n'
-              'sleep 30 & wait\n')
+        write(os.path.join(bin_dir, "xdpyinfo"), XDPYINFO)
+        write(os.path.join(bin_dir, "Xvfb"), XVFB)
         self.session = os.path.join(scripts, "wine-session")
         self.tree = os.path.join(self.scratch, "build", "win64")
         self.log = os.path.join(self.scratch, "log")
         self.environment = {**os.environ, "STUB_LOG": self.log,
                             "PATH": bin_dir + os.pathsep + os.environ["PATH"]}
-        self.environment.pop("TORVANEL_VIRTUAL_DISPLAY", None)
-
-    def tearDown(self):
-        if os.path.exists(self.log + ".screen"):
-            os.remove(self.log + ".screen")
+        self.environment["TORVANEL_VIRTUAL_DISPLAY"] = " ".join(map(str, DISPLAYS))
 
     def calls(self):
         with open(self.log) as file:
             return file.read().splitlines()
 
+
+class WineSessionRun(StubbedSession):
     def run_session(self, *arguments, command=("sh", "-c", "exit 0"), **variables):
         return subprocess.run([self.session, "run", *arguments, "--", *command],
                               env={**self.environment, **variables},
@@ -84,9 +106,8 @@ class WineSessionRun(unittest.TestCase):
         prefix = os.path.join(self.tree, "wine", "screenshot")
         for status in (0, 5):
             with self.subTest(status=status):
-                for stale in (self.log, self.log + ".screen"):
-                    if os.path.exists(stale):
-                        os.remove(stale)
+                if os.path.exists(self.log):
+                    os.remove(self.log)
                 result = self.run_session(
                     self.tree, "screenshot",
                     command=["sh", "-c", COMMAND[2].replace('exec sleep "$0"',
@@ -156,6 +177,59 @@ class WineSessionRun(unittest.TestCase):
         self.assertFalse([c for c in calls if "--server -p" in c or "Managed" in c],
                          calls)
 
+
+
+class FixtureSession(StubbedSession):
+    """start, join and stop, as ctest's fixture and its tests call them."""
+
+    def setUp(self):
+        super().setUp()
+        self.prefix = os.path.join(self.tree, "wine", "tests")
+        self.record = self.prefix + ".screen"
+        self.addCleanup(self.fixture, "stop")
+
+    def fixture(self, *arguments, **variables):
+        return subprocess.run([self.session, *arguments],
+                              env={**self.environment, "WINEPREFIX": self.prefix,
+                                   **variables},
+                              capture_output=True, text=True, timeout=60)
+
+    def start(self, numbers, **variables):
+        started = self.fixture("start", TORVANEL_VIRTUAL_DISPLAY=numbers, **variables)
+        self.assertEqual(started.returncode, 0, started.stderr)
+        joined = self.fixture("join", "sh", "-c", 'echo "$DISPLAY"', DISPLAY=":7")
+        self.assertEqual(joined.returncode, 0, joined.stderr)
+        return joined.stdout.strip()
+
+    def test_start_records_a_free_display_join_finds_it_stop_removes_it(self):
+        taken, free = DISPLAYS[0], DISPLAYS[1]
+        lock = f"/tmp/.X{taken}-lock"
+        with open(lock, "x"):
+            pass
+        self.addCleanup(os.remove, lock)
+        # The caller's own display is no choice: the tests would share it.
+        display = self.start(f"{taken} {free}", DISPLAY=":7")
+        self.assertEqual(display, f":{free}")
+        with open(self.record) as record:
+            self.assertEqual(record.read().split()[0], display)
+        calls = self.calls()
+        self.assertIn(f"Xvfb {display}", calls)
+        self.assertTrue(all(f"wine {self.prefix} {display} " in c + " "
+                            for c in calls if c.startswith("wine ")), calls)
+
+        stopped = self.fixture("stop")
+        self.assertEqual(stopped.returncode, 0, stopped.stderr)
+        self.assertFalse(os.path.exists(self.record))
+        self.assertIn("Xvfb ended", self.calls())
+        self.assertNotEqual(self.fixture("join", "true").returncode, 0)
+
+    def test_leaves_a_display_taken_at_once_to_the_other_server(self):
+        first = DISPLAYS[2]
+        self.addCleanup(os.remove, f"/tmp/.X{first}-lock")
+        display = self.start(f"{first} {first + 1}", STUB_TAKEN_AT_ONCE=f":{first}")
+        self.assertEqual(display, f":{first + 1}")
+        self.assertEqual([c for c in self.calls() if c.startswith("Xvfb")],
+                         [f"Xvfb :{first}", f"Xvfb :{first + 1}"])
 
 if __name__ == "__main__":
     run_tests.main(__doc__, ARGUMENTS, project="the project's folder")
