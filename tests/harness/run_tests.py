@@ -26,13 +26,13 @@ import unittest
 def main(description, namespace, **arguments):
     parser = argparse.ArgumentParser(
         description=description, formatter_class=argparse.RawDescriptionHelpFormatter)
-    for name, spec in arguments.items():
-        if isinstance(spec, str):
-            parser.add_argument(name, help=spec)
-        elif "flag" in spec:
-            keywords = dict(spec)
+    for name, how in arguments.items():
+        if isinstance(how, str):
+            parser.add_argument(name, help=how)
+        elif "flag" in how:
+            keywords = dict(how)
             parser.add_argument(keywords.pop("flag"), dest=name, **keywords)
         else:
-            parser.add_argument(name, **spec)
+            parser.add_argument(name, **how)
     _, rest = parser.parse_known_args(namespace=namespace)
     unittest.main(module="__main__", argv=[sys.argv[0], *rest], verbosity=2)

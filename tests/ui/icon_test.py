@@ -89,9 +89,9 @@ def setUpModule():
     global make_icon
     path = os.path.join(os.path.dirname(os.path.abspath(ARGUMENTS.icon_txt)),
                         "make_icon.py")
-    spec = importlib.util.spec_from_file_location("make_icon", path)
-    make_icon = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(make_icon)
+    found = importlib.util.spec_from_file_location("make_icon", path)
+    make_icon = importlib.util.module_from_spec(found)
+    found.loader.exec_module(make_icon)
 
 
 class IconTest(unittest.TestCase):
