@@ -21,6 +21,7 @@
 #include "platform/gui/regional_settings.h"
 #include "platform/rtl/numeric_environment.h"
 #include "tests/platform/gui/message_box_watcher.h"
+#include "tests/platform/gui/window_place.h"
 #include "tests/ui/form_design.h"
 #include "tests/ui/form_fields.h"
 #include "ui/main.h"
@@ -30,15 +31,6 @@ namespace {
 using gui::Application;
 using ui::MainForm;
 using ui::TMainForm;
-
-// A window's place in its parent's client area.
-RECT PlaceInParent(HWND window) {
-  RECT rect;
-  GetWindowRect(window, &rect);
-  MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&rect),
-                  2);
-  return rect;
-}
 
 LOGFONTW FontOf(HWND window) {
   LOGFONTW font{};

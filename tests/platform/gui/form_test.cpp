@@ -13,6 +13,7 @@
 
 #include "platform/gui/dpi.h"
 #include "platform/gui/forms.h"
+#include "tests/platform/gui/window_place.h"
 
 namespace {
 
@@ -166,15 +167,6 @@ TEST(Form, EveryWindowIsMadeOnceInItsFinalState) {
     }
     EXPECT_LE(fonts_given, 1) << "fonts given";
   }
-}
-
-// A window's place in its parent's client area.
-RECT PlaceInParent(HWND window) {
-  RECT rect;
-  GetWindowRect(window, &rect);
-  MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&rect),
-                  2);
-  return rect;
 }
 
 // Where the system's dpi and the form's own differ, the form is made at its
