@@ -16,7 +16,6 @@ TMainForm* MainForm = nullptr;
 
 namespace {
 
-using Layout = gui::FormLayout<TMainForm>;
 using F = TMainForm;
 
 constexpr std::wstring_view kFace = L"MS Sans Serif";
@@ -24,7 +23,7 @@ constexpr gui::FontDesign96 kFormFont{.name = kFace, .height_96 = -11};
 constexpr gui::FontDesign96 kResultFont{.name = kFace, .height_96 = -19};
 
 // clang-format off
-const gui::ComponentRow<TMainForm> kComponents[] = {
+const gui::ComponentDesign kComponents[] = {
   {.control = &F::GroupBox1,   .bounds_96 = {8,   8,   169, 105}, .caption = L"Первое око края", .tab_order = 0},
   {.control = &F::EditX1,      .parent = &F::GroupBox1, .bounds_96 = {32, 24, 121, 21}, .caption = L"0", .tab_order = 0, .on_key_press = &F::EditX1KeyPress},
   {.control = &F::Label1,      .parent = &F::GroupBox1, .bounds_96 = {16, 32, 7,   13}, .caption = L"X", .focus_control = &F::EditX1},
@@ -44,7 +43,7 @@ const gui::ComponentRow<TMainForm> kComponents[] = {
 };
 // clang-format on
 
-const Layout kLayout{
+const gui::FormDesign kLayout{
     .caption = kMainFormCaption,
     .client_size_96 = {362, 155},
     .font = kFormFont,

@@ -35,11 +35,11 @@ UniqueFont CreateScaledFont(const FontDesign96& design, UINT dpi,
                             std::wstring_view text);
 
 // As CreateScaledFont, but where `text` on one line would be wider than
-// `max_width` pixels, the largest smaller size of the face that draws it
-// within them (at least one pixel high), as a calculator's display shrinks a
-// long number rather than cut it. Never throws.
+// `max_width` pixels, the largest smaller size of the design's scalable face
+// that draws it within them (at least one pixel high), as a calculator's
+// display shrinks a long number rather than cut it. Never throws.
 // Ex: {"MS Sans Serif", -19} at 96 dpi with a 48-character result and 266
-// pixels is about -10.
+// pixels is Microsoft Sans Serif at about -10.
 UniqueFont CreateFittedFont(const FontDesign96& design, UINT dpi,
                             std::wstring_view text, int max_width);
 

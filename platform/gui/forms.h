@@ -13,11 +13,6 @@
 
 namespace gui {
 
-// A row of the layout of a form of class Form, which names its members and
-// handlers: one row type for every form (ComponentDesign).
-template <class Form>
-using ComponentRow = ComponentDesign;
-
 // What a form does when the system announces that its settings changed.
 // The application installs its own (it reads the regional settings again);
 // until then, nothing.
@@ -50,8 +45,6 @@ struct FormDesign {
   FontDesign96 font;
   std::span<const ComponentDesign> components;
 };
-template <class Form>
-using FormLayout = FormDesign;
 
 // A top-level window with a fixed frame, a system menu, a close and a
 // minimise button (no maximise), in the button-face colour, centred on the

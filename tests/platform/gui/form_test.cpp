@@ -38,7 +38,7 @@ constexpr gui::FontDesign96 kNoteFont{.name = L"MS Sans Serif",
                                       .height_96 = -19};
 
 // clang-format off
-const gui::ComponentRow<TTestForm> kComponents[] = {
+const gui::ComponentDesign kComponents[] = {
   {.control = &F::Button,      .bounds_96 = {8, 100, 75, 25}, .caption = L"Go", .tab_order = 1},
   {.control = &F::Frame,       .bounds_96 = {8, 8, 150, 80},  .caption = L"Frame", .tab_order = 0},
   {.control = &F::Second,      .parent = &F::Frame, .bounds_96 = {40, 48, 100, 21}, .caption = L"2", .tab_order = 1},
@@ -49,7 +49,7 @@ const gui::ComponentRow<TTestForm> kComponents[] = {
 };
 // clang-format on
 
-const gui::FormLayout<TTestForm> kLayout{
+const gui::FormDesign kLayout{
     .caption = L"Test form",
     .client_size_96 = {170, 130},
     .font = {.name = L"MS Sans Serif", .height_96 = -11},
