@@ -8,7 +8,7 @@ namespace gui {
 
 inline constexpr UINT kLayoutDpi = 96;
 
-// Scales a length designed at 96 dpi to `dpi`, rounding half away from zero.
+// Scales a length stated at 96 dpi to `dpi`, rounding half away from zero.
 inline int ScaleFrom96(int length_96, UINT dpi) {
   return MulDiv(length_96, static_cast<int>(dpi), kLayoutDpi);
 }

@@ -11,7 +11,7 @@
 namespace gui {
 namespace {
 
-// Where a frame's caption sits, as designed at 96 dpi: this far in from the
+// Where a frame's caption sits, at 96 dpi: this far in from the
 // frame's left edge, with the edge giving way this far on either side of it
 // for glyphs that reach past their advance widths.
 constexpr int kCaptionLeft_96 = 8;

@@ -272,10 +272,10 @@ int TextWidth(HFONT font, const std::wstring& text) {
   return extent.cx;
 }
 
-// A frame's top edge gives way to its caption: the caption stands 8 design
-// pixels in from the frame's left edge, and the edge stops 2 design pixels
+// A frame's top edge gives way to its caption: the caption stands 8 pixels
+// at 96 dpi in from the frame's left edge, and the edge stops 2 such pixels
 // short of it on either side.
-TEST(Form, FrameCaptionStandsWhereDesignedAtEachDpi) {
+TEST(Form, FrameCaptionStandsWhereLaidOutAtEachDpi) {
   const struct {
     UINT dpi;
     int caption_left;
@@ -345,7 +345,7 @@ TEST(Form, FontLaidOutAgainHasEveryTextShownNow) {
                                     << "\"");
     TTestForm form;
     form.SecondLabel.SetText(c.label_text);
-    // At 96 dpi, where the bitmap face has the design's size.
+    // At 96 dpi, where the bitmap face has the layout's size.
     RECT place{0, 0, 600, 500};
     SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(96, 96),
                  reinterpret_cast<LPARAM>(&place));
