@@ -41,7 +41,8 @@ inline constexpr int kNoTabStop = -1;
 using FailureHandler = void (*)(std::exception_ptr failure) noexcept;
 void SetFailureHandler(FailureHandler handler);
 
-// Geometry as a layout states it at 96 dpi, relative to the parent's client area.
+// Geometry as a layout states it at 96 dpi, relative to the parent's client
+// area.
 struct Bounds96 {
   int left;
   int top;

@@ -10,8 +10,9 @@
 
 namespace gui {
 
-// A font as a layout states it at 96 dpi; a negative height is the character height
-// in pixels. Default character set, window-text colour, no style.
+// A font as a layout states it at 96 dpi; a negative height is the
+// character height in pixels. Default character set, window-text colour, no
+// style.
 struct FontLayout96 {
   std::wstring_view name;
   int height_96;

@@ -36,16 +36,15 @@ SIZE IconSize(HICON icon) {
 // The icon file's own image of `width` by `height`, read from the file's
 // directory of images by hand (not chosen by the system); none where the
 // file has no image of that size.
-std::optional<HICON> FileImage(const std::string& path, int width,
-                               int height) {
+std::optional<HICON> FileImage(const std::string& path, int width, int height) {
   std::ifstream file(path, std::ios::binary);
   const std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};
   const auto number = [&](std::size_t at, std::size_t size) {
     std::uint32_t value = 0;
     for (std::size_t i = 0; i < size && at + i < bytes.size(); ++i) {
-      value |= static_cast<std::uint32_t>(
-                   static_cast<unsigned char>(bytes[at + i]))
-               << (8 * i);
+      value |=
+          static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i]))
+          << (8 * i);
     }
     return value;
   };
@@ -63,8 +62,8 @@ std::optional<HICON> FileImage(const std::string& path, int width,
     if (std::size_t{offset} + size > bytes.size()) break;
     std::vector<BYTE> image(bytes.begin() + offset,
                             bytes.begin() + offset + size);
-    return CreateIconFromResourceEx(image.data(), size, TRUE, 0x00030000,
-                                    width, height, LR_DEFAULTCOLOR);
+    return CreateIconFromResourceEx(image.data(), size, TRUE, 0x00030000, width,
+                                    height, LR_DEFAULTCOLOR);
   }
   return std::nullopt;
 }
@@ -123,8 +122,8 @@ TEST(WindowClass, CarriesTheIconFilesOwnImageAtEachSizeTheSystemShows) {
         FileImage(TORVANEL_ICON_FILE, width, height);
     ASSERT_TRUE(own) << "the icon file has no " << width << "x" << height
                      << " image";
-    ASSERT_NE(*own, nullptr) << "its " << width << "x" << height
-                             << " image does not load";
+    ASSERT_NE(*own, nullptr)
+        << "its " << width << "x" << height << " image does not load";
     EXPECT_EQ(Pixels(icon, width, height), Pixels(*own, width, height))
         << "not the file's own " << width << "x" << height << " image";
     DestroyIcon(*own);

@@ -67,7 +67,7 @@ TEST_F(MainFormTest, EntryFieldsHaveNoLengthLimit) {
 // From the first stop in tab order through the last, and round again.
 TEST_F(NewFormTest, TabWalksTheStopsInTabOrderAndRound) {
   std::vector<std::string_view> walk(std::begin(layout_file::kTabWalk),
-                                    std::end(layout_file::kTabWalk));
+                                     std::end(layout_file::kTabWalk));
   ASSERT_FALSE(walk.empty());
   walk.push_back(walk.front());
   EXPECT_EQ(GetNextDlgTabItem(form.Handle(), nullptr, FALSE),

@@ -37,11 +37,11 @@ struct Component {
   // A place in the tab order and nothing inside it: a frame is no stop
   // itself, Tab walks into the fields inside it.
   bool tab_stop = false;
-  std::string_view names;     // for a label, the field it names; else empty
-  std::optional<Font> font;   // none: the form's
-  Font drawn_font;            // its own font, or the form's
+  std::string_view names;    // for a label, the field it names; else empty
+  std::optional<Font> font;  // none: the form's
+  Font drawn_font;           // its own font, or the form's
   bool shrinks_to_fit = false;
-  bool live_polite = false;   // a polite live region
+  bool live_polite = false;     // a polite live region
   std::wstring_view copy_item;  // the context menu's copy item; empty: none
   std::wstring_view text;
 };
@@ -62,9 +62,9 @@ namespace layout_file {
 
 // The row of the component `name`.
 inline const Component& Row(std::string_view name) {
-  const auto found = std::find_if(
-      std::begin(kComponents), std::end(kComponents),
-      [&](const Component& row) { return row.name == name; });
+  const auto found =
+      std::find_if(std::begin(kComponents), std::end(kComponents),
+                   [&](const Component& row) { return row.name == name; });
   if (found == std::end(kComponents)) {
     throw std::out_of_range("no row " + std::string(name) +
                             " in the layout file");

@@ -85,7 +85,6 @@ class MainFormTest : public testing::Test {
   const gui::RegionalSettings saved_settings_ = gui::regional_settings;
 };
 
-
 // A length of the layout file at `dpi`: to the nearest pixel, halves away
 // from zero.
 inline int Scaled(int pixels_96, int dpi) {
@@ -110,7 +109,5 @@ class NewFormTest : public testing::Test {
   gui::Control& ControlNamed(std::string_view name) {
     return ::ControlNamed(form, name);
   }
-  HWND WindowNamed(std::string_view name) {
-    return ::WindowNamed(form, name);
-  }
+  HWND WindowNamed(std::string_view name) { return ::WindowNamed(form, name); }
 };

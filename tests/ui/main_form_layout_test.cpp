@@ -91,7 +91,9 @@ TEST_F(NewFormTest, IsAFixedFrameWithTheClientAreaOfTheLayoutFile) {
   EXPECT_NEAR(frame.top + frame.bottom, desktop_height, 1);
 }
 
-TEST_F(NewFormTest, ComponentsAreWindowsAsLaidOut) { ExpectLaidOutAt(form, 96); }
+TEST_F(NewFormTest, ComponentsAreWindowsAsLaidOut) {
+  ExpectLaidOutAt(form, 96);
+}
 
 // When the window moves to a screen of another dpi, the system tells it so and
 // suggests its new place; the layout and the fonts scale with it. At 144 dpi,

@@ -67,7 +67,8 @@ TEST_P(ResultLineAtDpiTest, ALongResultShrinksToTheLargestSizeThatFits) {
   const int dpi = GetParam();
   if (dpi != static_cast<int>(gui::WindowDpi(form.Handle()))) ReportDpi(dpi);
   const layout_file::Component& row = layout_file::Row("ResultLabel");
-  ASSERT_TRUE(row.shrinks_to_fit) << "the layout file: a line that keeps its size";
+  ASSERT_TRUE(row.shrinks_to_fit)
+      << "the layout file: a line that keeps its size";
   const int laid_out_height = Scaled(row.drawn_font.height_96, dpi);
   const HWND label = form.ResultLabel.Handle();
   RECT client;
