@@ -42,7 +42,7 @@ class FloorLayout(unittest.TestCase):
         return rows
 
     def test_a_change_of_the_layout_file_changes_the_floor(self):
-        original = self.generate(self.rows)
+        unchanged = self.generate(self.rows)
         cases = [
             # row, column, new value, what the floor's header must then hold
             ("Form", "width", "400", "kFormWidth96 = 400"),
@@ -58,7 +58,7 @@ class FloorLayout(unittest.TestCase):
         for name, column, value, wanted in cases:
             with self.subTest(name=name, column=column):
                 floor = self.generate(self.changed(name, column, value))
-                self.assertNotEqual(floor, original)
+                self.assertNotEqual(floor, unchanged)
                 self.assertIn(wanted, floor)
 
     def test_a_column_it_needs_missing_is_named(self):
