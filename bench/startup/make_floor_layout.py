@@ -1,69 +1,47 @@
 #!/usr/bin/env python3
-"""Writes the floor's window as the design file states it: a C header with
+"""Writes the floor's window as the layout file states it: a C header with
 the form's client size, font and caption and a row for each control, in the
 order Torvanel makes them. So the floor cannot drift from the window it is
-the floor of.
+the floor of. The file is read by the tests' one reader of it,
+tests/harness/design.py, which must be on PYTHONPATH.
 
 Usage: make_floor_layout.py <main_form_layout.tsv> <out.h>
-
-Columns are taken by the names in the file's header line (the last comment
-line before the rows), in whatever order they stand.
 """
 
 import os
 import sys
 
-# The design's classes as the floor makes them (startup_floor.c's kKinds).
+import design
+
+# The layout file's classes as the floor makes them (startup_floor.c's
+# kKinds).
 KINDS = {"TGroupBox": "kGroupBox", "TEdit": "kEdit", "TLabel": "kLabel",
          "TButton": "kButton"}
-COLUMNS = ("name", "class", "parent", "left", "top", "width", "height",
-           "tab_order", "names", "font", "text")
 
 
 def fail(message):
     sys.exit(f"make_floor_layout: {message}")
 
 
-def read_rows(path):
-    header, rows = None, []
-    with open(path, encoding="utf-8") as file:
-        for line in file:
-            line = line.rstrip("\n")
-            if line.startswith("#"):
-                header = line[1:].strip().split("\t")
-            elif line.strip():
-                if header is None:
-                    fail(f"{path}: no header line before the rows")
-                missing = [c for c in COLUMNS if c not in header]
-                if missing:
-                    fail(f"{path}: no column {', '.join(missing)} in the header line")
-                cells = line.split("\t")
-                if len(cells) != len(header):
-                    fail(f"{path}: {len(cells)} cells where the header names "
-                         f"{len(header)}: {line!r}")
-                rows.append(dict(zip(header, cells)))
-    return rows
-
-
 def in_creation_order(components):
-    """Torvanel's order of making (platform/gui/forms.cpp, InCreationOrder):
-    each parent before its children; among siblings first what neither takes
-    the focus nor names a field, then the tab stops in tab order, each right
-    after the label that names it."""
+    """Torvanel's order of making, copied from platform/gui/forms.cpp's
+    InCreationOrder (change both): each parent before its children; among
+    siblings first what neither takes the focus nor names a field, then the
+    tab stops in tab order, each right after the label that names it."""
     ordered, parents = [], ["Form"]
     for parent in parents:
-        siblings = [c for c in components if c["parent"] == parent]
-        parents += [c["name"] for c in siblings]
-        stops = sorted((c for c in siblings if c["tab_order"] != "-"),
-                       key=lambda c: int(c["tab_order"]))
-        others = [c for c in siblings if c["tab_order"] == "-"]
-        stop_names = {c["name"] for c in stops}
-        ordered += [c for c in others if c["names"] not in stop_names]
+        siblings = [c for c in components if c.parent == parent]
+        parents += [c.name for c in siblings]
+        stops = sorted((c for c in siblings if c.tab_order is not None),
+                       key=lambda c: c.tab_order)
+        others = [c for c in siblings if c.tab_order is None]
+        stop_names = {c.name for c in stops}
+        ordered += [c for c in others if c.names not in stop_names]
         for stop in stops:
-            ordered += [c for c in others if c["names"] == stop["name"]]
+            ordered += [c for c in others if c.names == stop.name]
             ordered.append(stop)
     if len(ordered) != len(components):
-        lost = {c["name"] for c in components} - {c["name"] for c in ordered}
+        lost = {c.name for c in components} - {c.name for c in ordered}
         fail(f"no parent to make {', '.join(sorted(lost))} in")
     return ordered
 
@@ -81,42 +59,34 @@ def wide(text):
     return 'L"' + "".join(out) + '"'
 
 
-def font(column):
-    face, height = column.rsplit(" ", 1)
-    return face, int(height)
-
-
-def header_text(rows, source):
-    form = next((r for r in rows if r["name"] == "Form"), None)
-    if form is None:
-        fail(f"{source}: no row for the Form")
-    components = [r for r in rows if r is not form]
-    fonts = [font(form["font"])]
-    for component in components:
-        if component["font"] != "-" and font(component["font"]) not in fonts:
-            fonts.append(font(component["font"]))
-    ordered = in_creation_order(components)
-    index = {c["name"]: i for i, c in enumerate(ordered)}
+def header_text(layout, source):
+    form = layout.form
+    fonts = [form.font]
+    for component in layout.components:
+        if component.font and component.font not in fonts:
+            fonts.append(component.font)
+    ordered = in_creation_order(layout.components)
+    index = {c.name: i for i, c in enumerate(ordered)}
 
     lines = [f"/* Made by the build from {source} (make_floor_layout.py): the",
-             " * window as designed at 96 dpi. Not to be edited. */",
-             f"#define FLOOR_CAPTION {wide(form['text'])}",
-             f"enum {{ kFormWidth96 = {int(form['width'])}, "
-             f"kFormHeight96 = {int(form['height'])} }};",
+             " * window as laid out at 96 dpi. Not to be edited. */",
+             f"#define FLOOR_CAPTION {wide(form.text)}",
+             f"enum {{ kFormWidth96 = {form.width}, "
+             f"kFormHeight96 = {form.height} }};",
              "static const FontRow kFonts[] = {"]
     lines += [f"    {{{wide(face)}, {height}}}," for face, height in fonts]
     lines += ["};", "static const ControlRow kControls[] = {"]
     for component in ordered:
-        kind = KINDS.get(component["class"])
+        kind = KINDS.get(component.window_class)
         if kind is None:
-            fail(f"{component['name']}: no way to make a {component['class']}")
-        parent = index.get(component["parent"], "kNoParent")
-        face_index = 0 if component["font"] == "-" else fonts.index(
-            font(component["font"]))
-        numbers = ", ".join(str(int(component[c]))
+            fail(f"{component.name}: no way to make a "
+                 f"{component.window_class}")
+        parent = index.get(component.parent, "kNoParent")
+        face_index = fonts.index(component.font) if component.font else 0
+        numbers = ", ".join(str(getattr(component, c))
                             for c in ("left", "top", "width", "height"))
-        lines.append(f"    /* {component['name']} */ {{{kind}, {parent}, {numbers}, "
-                     f"{wide(component['text'])}, {face_index}}},")
+        lines.append(f"    /* {component.name} */ {{{kind}, {parent}, "
+                     f"{numbers}, {wide(component.text)}, {face_index}}},")
     lines.append("};")
     return "\n".join(lines) + "\n"
 
@@ -125,7 +95,11 @@ def main(arguments):
     if len(arguments) != 2:
         sys.exit(__doc__)
     source, output = arguments
-    text = header_text(read_rows(source), os.path.basename(source))
+    try:
+        layout = design.Design(source)
+    except ValueError as error:
+        fail(str(error))
+    text = header_text(layout, os.path.basename(source))
     with open(output, "w", encoding="ascii", newline="\n") as file:
         file.write(text)
 

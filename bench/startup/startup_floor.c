@@ -1,6 +1,6 @@
 /* The floor for Torvanel's start-up: the same window written in plain C
  * against Win32, with nothing in front of it. The frame, its controls and
- * fonts as the design file states them (the build turns it into
+ * fonts as the layout file states them (the build turns it into
  * startup_floor_layout.h), and the program's icon (at the sizes the system
  * shows), each created once, in its final place, at the screen's dpi, with
  * the same manifest. startup_measure starts it and Torvanel.exe in turn; no
@@ -9,9 +9,9 @@
 
 #include <commctrl.h>
 
-enum { kDesignDpi = 96, kNoParent = -1 };
+enum { kLayoutDpi = 96, kNoParent = -1 };
 
-/* How the floor makes each of the design's classes. */
+/* How the floor makes each class of the layout file. */
 typedef enum { kGroupBox, kEdit, kLabel, kButton } Kind;
 static const struct {
   const wchar_t* window_class;
@@ -54,13 +54,13 @@ static const DWORD kFormStyle =
 static HWND focused;
 
 static int Scale(int length_96, int dpi) {
-  return MulDiv(length_96, dpi, kDesignDpi);
+  return MulDiv(length_96, dpi, kLayoutDpi);
 }
 
 /* MS Sans Serif turns into the scalable face: Torvanel's choice wherever its
  * bitmaps lack a letter of its texts or the size, as under Wine at every
  * dpi. */
-static HFONT CreateDesignedFont(const FontRow* row, int dpi) {
+static HFONT CreateLaidOutFont(const FontRow* row, int dpi) {
   const wchar_t* face = lstrcmpW(row->face, L"MS Sans Serif") == 0
                             ? L"Microsoft Sans Serif"
                             : row->face;
@@ -127,7 +127,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous_instance,
 
   HFONT fonts[kFontCount];
   for (int i = 0; i < kFontCount; ++i) {
-    fonts[i] = CreateDesignedFont(&kFonts[i], dpi);
+    fonts[i] = CreateLaidOutFont(&kFonts[i], dpi);
   }
 
   RECT frame = {0, 0, Scale(kFormWidth96, dpi), Scale(kFormHeight96, dpi)};

@@ -93,19 +93,19 @@ std::wstring Control::Text() const {
   return text;
 }
 
-const ComponentDesign& Control::design() const {
-  static constexpr ComponentDesign kNoRow{};
-  return design_ ? *design_ : kNoRow;
+const ComponentLayout& Control::layout() const {
+  static constexpr ComponentLayout kNoRow{};
+  return layout_ ? *layout_ : kNoRow;
 }
 
 void Control::SetText(std::wstring_view text) {
-  const ComponentDesign& design = this->design();
+  const ComponentLayout& row = this->layout();
   // Placed again for the new text, in the font it has unless it has one of
   // its own. The font first: a static control paints its new text at once,
   // in the font it then has, and keeps what it painted where its size
   // leaves it; the size once the text is in.
   std::optional<Placement> place;
-  if (design_) place = PlaceFor(dpi_, text, Font(), GetParent(handle_));
+  if (layout_) place = PlaceFor(dpi_, text, Font(), GetParent(handle_));
   if (place && place->own_font) TakeFont(*place);
   SetWindowTextW(handle_, std::wstring(text).c_str());
   if (place) {
@@ -118,12 +118,12 @@ void Control::SetText(std::wstring_view text) {
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
   }
-  if (design.live_setting != LiveSetting::kOff) {
+  if (row.live_setting != LiveSetting::kOff) {
     // Marked when it first speaks, not when it is made: the annotation
     // service would cost the window's start a COM apartment and a megabyte,
     // and nothing listens for the mark before the region changes.
     if (!live_region_marked_) {
-      MarkLiveRegion(handle_, design.live_setting);
+      MarkLiveRegion(handle_, row.live_setting);
       live_region_marked_ = true;
     }
     AnnounceLiveRegionChange(handle_);
@@ -134,12 +134,12 @@ HFONT Control::Font() const {
   return reinterpret_cast<HFONT>(SendMessageW(handle_, WM_GETFONT, 0, 0));
 }
 
-void Control::Create(const ComponentDesign& design, UINT dpi, HFONT parent_font,
+void Control::Create(const ComponentLayout& row, UINT dpi, HFONT parent_font,
                      HWND parent, int id) {
-  design_ = &design;
+  layout_ = &row;
   dpi_ = dpi;
-  Placement place = PlaceFor(dpi, design.caption, parent_font, parent);
-  CreateHandle(design.caption, parent, id, place.rect);
+  Placement place = PlaceFor(dpi, row.caption, parent_font, parent);
+  CreateHandle(row.caption, parent, id, place.rect);
   TakeFont(place);
 }
 
@@ -162,22 +162,22 @@ void Control::CreateHandle(std::wstring_view caption, HWND parent, int id,
 
 SIZE Control::SizeFor(UINT dpi, HFONT /*font*/,
                       std::wstring_view /*text*/) const {
-  return {ScaleFrom96(design().bounds_96.width, dpi),
-          ScaleFrom96(design().bounds_96.height, dpi)};
+  return {ScaleFrom96(layout().bounds_96.width, dpi),
+          ScaleFrom96(layout().bounds_96.height, dpi)};
 }
 
 Placement Control::PlaceFor(UINT dpi, std::wstring_view text, HFONT parent_font,
                             HWND parent) const {
-  const ComponentDesign& design = this->design();
-  const Bounds96& bounds = design.bounds_96;
+  const ComponentLayout& row = this->layout();
+  const Bounds96& bounds = row.bounds_96;
   Placement place{};
-  if (design.font && !design.shrinks_to_fit) {
-    place.own_font = CreateScaledFont(*design.font, dpi, text);
-  } else if (design.font) {
+  if (row.font && !row.shrinks_to_fit) {
+    place.own_font = CreateScaledFont(*row.font, dpi, text);
+  } else if (row.font) {
     RECT client;
     GetClientRect(parent, &client);
     place.own_font = CreateFittedFont(
-        *design.font, dpi, text, client.right - ScaleFrom96(bounds.left, dpi));
+        *row.font, dpi, text, client.right - ScaleFrom96(bounds.left, dpi));
   }
   place.font = place.own_font ? place.own_font.get() : parent_font;
   const POINT origin{ScaleFrom96(bounds.left, dpi),

@@ -41,7 +41,8 @@ inline constexpr int kNoTabStop = -1;
 using FailureHandler = void (*)(std::exception_ptr failure) noexcept;
 void SetFailureHandler(FailureHandler handler);
 
-// Geometry as designed at 96 dpi, relative to the parent's client area.
+// Geometry as a layout states it at 96 dpi, relative to the parent's client
+// area.
 struct Bounds96 {
   int left;
   int top;
@@ -116,7 +117,10 @@ class FormHandler {
 // the handlers of its events. The parent is a frame of the form (none: the
 // form itself) and comes before its children. The control keeps the row it
 // was made from, so a layout is a table that outlives its forms.
-struct ComponentDesign {
+struct ComponentLayout {
+  // The member's own name ("EditX1"), as the layout file names its row: the
+  // tests find each component by it.
+  std::string_view name;
   std::variant<FormMember<TGroupBox>, FormMember<TLabel>, FormMember<TEdit>,
                FormMember<TButton>>
       control;
@@ -127,7 +131,7 @@ struct ComponentDesign {
   // For a label: the field it names. Screen readers name a field after the
   // label just above it in z-order, so the label is made right before it.
   FormMember<TEdit> focus_control = nullptr;
-  const FontDesign96* font = nullptr;  // nullptr: the parent's font
+  const FontLayout96* font = nullptr;  // nullptr: the parent's font
   // A text too long for the parent is drawn smaller, not cut off.
   bool shrinks_to_fit = false;
   // A live region announces every text the program gives it to screen
@@ -170,13 +174,13 @@ class Control : public Component {
 
   // The row the control was made from; for a form, which is made from no
   // row, an empty one.
-  const ComponentDesign& design() const;
+  const ComponentLayout& layout() const;
 
-  // Creates the window as `design` says, as child `id` of `parent`, once and
+  // Creates the window as `row` says, as child `id` of `parent`, once and
   // in its final state for `dpi`: in its place, at its size, with its font.
   // `parent_font` is the font it takes when it has none of its own. A font
   // of its own is chosen for its text, and again for each new text.
-  void Create(const ComponentDesign& design, UINT dpi, HFONT parent_font,
+  void Create(const ComponentLayout& row, UINT dpi, HFONT parent_font,
               HWND parent, int id);
   // Places the control and sets its font again, for a new `dpi`.
   void ApplyLayout(UINT dpi, HFONT parent_font);
@@ -196,7 +200,7 @@ class Control : public Component {
   UINT Dpi() const { return dpi_; }
 
   // The size the control takes at `dpi` when it shows `text` in `font`: its
-  // designed size, scaled, unless its kind sizes itself to its text.
+  // size in its row, scaled, unless its kind sizes itself to its text.
   virtual SIZE SizeFor(UINT dpi, HFONT font, std::wstring_view text) const;
 
   // Hooks for the kinds of control: the window exists; it tells of an event
@@ -221,7 +225,7 @@ class Control : public Component {
   // it was last given.
   void TakeFont(Placement& place);
 
-  const ComponentDesign* design_ = nullptr;
+  const ComponentLayout* layout_ = nullptr;
   UINT dpi_ = 0;
   UniqueFont own_font_;
   bool live_region_marked_ = false;

@@ -21,7 +21,7 @@ UINT SystemDpi() {
   const HDC screen = GetDC(nullptr);
   const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
   ReleaseDC(nullptr, screen);
-  return dpi > 0 ? static_cast<UINT>(dpi) : kDesignDpi;
+  return dpi > 0 ? static_cast<UINT>(dpi) : kLayoutDpi;
 }
 
 UINT WindowDpi(HWND window) {

@@ -1,4 +1,4 @@
-// Layouts are designed at 96 dpi; this is the one place that scales them to
+// Layouts are stated at 96 dpi; this is the one place that scales them to
 // the screen, so that the program draws sharp at any scale.
 #pragma once
 
@@ -6,11 +6,11 @@
 
 namespace gui {
 
-inline constexpr UINT kDesignDpi = 96;
+inline constexpr UINT kLayoutDpi = 96;
 
-// Scales a length designed at 96 dpi to `dpi`, rounding half away from zero.
+// Scales a length stated at 96 dpi to `dpi`, rounding half away from zero.
 inline int ScaleFrom96(int length_96, UINT dpi) {
-  return MulDiv(length_96, static_cast<int>(dpi), kDesignDpi);
+  return MulDiv(length_96, static_cast<int>(dpi), kLayoutDpi);
 }
 
 // The system's dpi: that of the primary monitor when the user signed in.

@@ -12,7 +12,7 @@ namespace gui {
 namespace {
 
 // Bitmap faces, and the scalable face that Windows (from 2000 on) has for
-// each: the same design and widths at 8 points, outlines for every size, and
+// each: the same layout and widths at 8 points, outlines for every size, and
 // the Cyrillic and Western letters in one font.
 struct ScalableCounterpart {
   std::wstring_view bitmap;
@@ -72,31 +72,31 @@ std::wstring_view ScalableFace(std::wstring_view name) {
 
 }  // namespace
 
-UniqueFont CreateScaledFont(const FontDesign96& design, UINT dpi,
+UniqueFont CreateScaledFont(const FontLayout96& layout, UINT dpi,
                             std::wstring_view text) {
-  const int height = ScaleFrom96(design.height_96, dpi);
-  UniqueFont font = CreateFontNamed(design.name, height);
-  if (ScalableFace(design.name) == design.name ||
+  const int height = ScaleFrom96(layout.height_96, dpi);
+  UniqueFont font = CreateFontNamed(layout.name, height);
+  if (ScalableFace(layout.name) == layout.name ||
       (HeightDrawn(font.get(), height) == std::abs(height) &&
        HasEveryGlyph(font.get(), text))) {
     return font;
   }
-  return CreateFontNamed(ScalableFace(design.name), height);
+  return CreateFontNamed(ScalableFace(layout.name), height);
 }
 
-UniqueFont CreateFittedFont(const FontDesign96& design, UINT dpi,
+UniqueFont CreateFittedFont(const FontLayout96& layout, UINT dpi,
                             std::wstring_view text, int max_width) {
-  UniqueFont font = CreateScaledFont(design, dpi, text);
-  const int height = ScaleFrom96(design.height_96, dpi);
+  UniqueFont font = CreateScaledFont(layout, dpi, text);
+  const int height = ScaleFrom96(layout.height_96, dpi);
   const int sign = height < 0 ? -1 : 1;
   // Smaller sizes in the scalable face alone, which has them all: a bitmap
   // face jumps from size to size, and GDI would stand another face in for
-  // the sizes between. From the designed size down, a pixel at a time: the
+  // the sizes between. From the size in the layout down, a pixel at a time: the
   // first that fits is the largest, and the width of a line does not always
   // shrink in step with its height, so halving could step over it.
   for (int size = std::abs(height) - 1;
        size >= 1 && TextExtent(font.get(), text).cx > max_width; --size) {
-    font = CreateFontNamed(ScalableFace(design.name), sign * size);
+    font = CreateFontNamed(ScalableFace(layout.name), sign * size);
   }
   return font;
 }

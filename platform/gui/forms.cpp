@@ -30,33 +30,35 @@ CreationDpis creation_dpis;
 // control just above it in z-order, so each label comes right before the
 // field it names. What neither takes the focus nor names a field comes
 // first, where it changes nothing for either.
-std::vector<DesignedControl> InCreationOrder(
-    const std::vector<DesignedControl>& controls) {
-  std::vector<DesignedControl> ordered;
+// The start-up floor makes its controls in this order too, from its own copy
+// (bench/startup/make_floor_layout.py, in_creation_order): change both.
+std::vector<LaidOutControl> InCreationOrder(
+    const std::vector<LaidOutControl>& controls) {
+  std::vector<LaidOutControl> ordered;
   std::vector<const Control*> parents{nullptr};
   for (std::size_t next = 0; next < parents.size(); ++next) {
-    std::vector<const DesignedControl*> stops, others;
-    for (const DesignedControl& control : controls) {
+    std::vector<const LaidOutControl*> stops, others;
+    for (const LaidOutControl& control : controls) {
       if (control.parent != parents[next]) continue;
       parents.push_back(control.control);
-      (control.design->tab_order == kNoTabStop ? others : stops)
+      (control.row->tab_order == kNoTabStop ? others : stops)
           .push_back(&control);
     }
     std::stable_sort(stops.begin(), stops.end(), [](auto a, auto b) {
-      return a->design->tab_order < b->design->tab_order;
+      return a->row->tab_order < b->row->tab_order;
     });
-    const auto names = [](const DesignedControl* label,
-                          const DesignedControl* stop) {
+    const auto names = [](const LaidOutControl* label,
+                          const LaidOutControl* stop) {
       return label->names == stop->control;
     };
-    for (const DesignedControl* other : others) {
+    for (const LaidOutControl* other : others) {
       if (std::ranges::none_of(stops,
                                [&](auto s) { return names(other, s); })) {
         ordered.push_back(*other);
       }
     }
-    for (const DesignedControl* stop : stops) {
-      for (const DesignedControl* label : others) {
+    for (const LaidOutControl* stop : stops) {
+      for (const LaidOutControl* label : others) {
         if (names(label, stop)) ordered.push_back(*label);
       }
       ordered.push_back(*stop);
@@ -97,11 +99,11 @@ void TForm::Show() {
   UpdateWindow(Handle());
 }
 
-void TForm::LoadLayout(const FormDesign& layout) {
+void TForm::LoadLayout(const FormLayout& layout) {
   client_size_96_ = layout.client_size_96;
-  font_design_ = layout.font;
-  std::vector<DesignedControl> controls;
-  for (const ComponentDesign& row : layout.components) {
+  font_layout_ = layout.font;
+  std::vector<LaidOutControl> controls;
+  for (const ComponentLayout& row : layout.components) {
     Control& control = *std::visit(
         [this](auto member) -> Control* { return member.In(*this); },
         row.control);
@@ -134,12 +136,12 @@ void TForm::LoadLayout(const FormDesign& layout) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
   font_ = FontFor(dpi);
-  for (const DesignedControl& component : components_) {
+  for (const LaidOutControl& component : components_) {
     // IDs in the layout's order, whatever the order of making.
-    const int id = kFirstControlId + static_cast<int>(component.design -
+    const int id = kFirstControlId + static_cast<int>(component.row -
                                                       layout.components.data());
     const Control* parent = component.parent;
-    component.control->Create(*component.design, dpi,
+    component.control->Create(*component.row, dpi,
                               parent ? parent->Font() : font_.get(),
                               parent ? parent->Handle() : Handle(), id);
   }
@@ -166,15 +168,15 @@ UniqueFont TForm::FontFor(UINT dpi) const {
   // The form's font draws the texts of every control without a font of its
   // own: its face must have them all.
   std::wstring texts;
-  for (const DesignedControl& component : components_) {
-    if (component.design->font) continue;
+  for (const LaidOutControl& component : components_) {
+    if (component.row->font) continue;
     if (component.control->Handle()) {
       texts += component.control->Text();
     } else {
-      texts += component.design->caption;
+      texts += component.row->caption;
     }
   }
-  return CreateScaledFont(font_design_, dpi, texts);
+  return CreateScaledFont(font_layout_, dpi, texts);
 }
 
 void TForm::ScaleLayout(UINT dpi) {
@@ -186,7 +188,7 @@ void TForm::ScaleLayout(UINT dpi) {
   const SIZE size = FrameSize(dpi);
   SetWindowPos(Handle(), nullptr, 0, 0, size.cx, size.cy,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  for (const DesignedControl& component : components_) {
+  for (const LaidOutControl& component : components_) {
     const Control* parent = component.parent;
     component.control->ApplyLayout(dpi, parent ? parent->Font() : font_.get());
   }

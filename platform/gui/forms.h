@@ -31,19 +31,19 @@ void SetCreationDpis(const CreationDpis& dpis);
 
 // A component of a form with its row, its parent (null: the form) and, for
 // a label, the field it names.
-struct DesignedControl {
+struct LaidOutControl {
   Control* control;
-  const ComponentDesign* design;
+  const ComponentLayout* row;
   Control* parent;
   const Control* names;
 };
 
 // A form's whole layout; its rows outlive the form, which keeps them.
-struct FormDesign {
+struct FormLayout {
   std::wstring_view caption;
   SIZE client_size_96;
-  FontDesign96 font;
-  std::span<const ComponentDesign> components;
+  FontLayout96 font;
+  std::span<const ComponentLayout> components;
 };
 
 // A top-level window with a fixed frame, a system menu, a close and a
@@ -58,6 +58,9 @@ class TForm : public Control {
  public:
   void Show();
 
+  // Its components with their rows, in the order they were made.
+  std::span<const LaidOutControl> Components() const { return components_; }
+
  protected:
   // `class_name` names the form's window class, as the form's own class.
   explicit TForm(const wchar_t* class_name);
@@ -65,7 +68,7 @@ class TForm : public Control {
   // Creates the form's window and its components' from `layout`, binding
   // their events to this form's handlers. Each window is made once, in its
   // final state for the dpi of the monitor the form is on.
-  void LoadLayout(const FormDesign& layout);
+  void LoadLayout(const FormLayout& layout);
 
   LRESULT WndProc(UINT message, WPARAM wparam, LPARAM lparam) override;
 
@@ -87,9 +90,9 @@ class TForm : public Control {
   void ScaleLayout(UINT dpi);
 
   // In the order they are made, each parent before its children.
-  std::vector<DesignedControl> components_;
+  std::vector<LaidOutControl> components_;
   SIZE client_size_96_{};
-  FontDesign96 font_design_{};
+  FontLayout96 font_layout_{};
   UniqueFont font_;
   HWND focused_ = nullptr;
   bool is_main_form_ = false;

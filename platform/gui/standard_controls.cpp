@@ -11,7 +11,7 @@
 namespace gui {
 namespace {
 
-// Where a frame's caption sits, as designed at 96 dpi: this far in from the
+// Where a frame's caption sits, at 96 dpi: this far in from the
 // frame's left edge, with the edge giving way this far on either side of it
 // for glyphs that reach past their advance widths.
 constexpr int kCaptionLeft_96 = 8;
@@ -79,7 +79,7 @@ TLabel::TLabel()
                WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0}) {}
 
 LRESULT TLabel::WndProc(UINT message, WPARAM wparam, LPARAM lparam) {
-  if (!design().copy_item.empty()) {
+  if (!layout().copy_item.empty()) {
     switch (message) {
       // A static control lets the mouse through to its parent; this one
       // keeps it, for its menu.
@@ -96,7 +96,7 @@ void TLabel::ShowCopyMenu(POINT where) {
   constexpr UINT_PTR kCopy = 1;
   const HMENU menu = CreatePopupMenu();
   if (!menu) RaiseLastOSError("CreatePopupMenu");
-  const std::wstring item(design().copy_item);
+  const std::wstring item(layout().copy_item);
   AppendMenuW(menu, MF_STRING, kCopy, item.c_str());
   // From the keyboard (Shift+F10) the menu has no point: it opens at the
   // label's corner.

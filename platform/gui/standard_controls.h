@@ -23,9 +23,9 @@ class TGroupBox : public Control {
 // One line of text that never wraps; text beyond its parent's edge is cut
 // off, unless its font shrinks to fit. It is as large as its caption in its
 // font, from its creation on and again whenever the caption, the font or the
-// dpi changes: the designed size fits the caption only in the font it was
-// designed with. It grows to the right of its left edge. Where its design
-// names a copy item, a right-click opens a menu with that item, which puts
+// dpi changes: the size in its row fits the caption only in the font it was
+// measured in. It grows to the right of its left edge. Where its row names
+// a copy item, a right-click opens a menu with that item, which puts
 // the whole caption on the clipboard.
 class TLabel : public Control {
  public:

@@ -1,7 +1,8 @@
 """What the tests hold the program to, apart from how they drive it: the main
-window as tests/data/main_form_layout.tsv states it, the texts the program
-shows, and the typical cases (sightings and the point they give). Reading
-them starts no program, so the release's checks take the texts from here.
+window as the layout file (tests/data/main_form_layout.tsv) states it, the
+texts the program shows, and the typical cases (sightings and the point they
+give). Reading them starts no program, so the release's checks take the
+texts from here.
 """
 
 import dataclasses
@@ -10,7 +11,7 @@ import os
 
 @dataclasses.dataclass(frozen=True)
 class Component:
-    """One row of the design file: the form itself (named "Form") or one of
+    """One row of the layout file: the form itself (named "Form") or one of
     its components, placed in its parent's client area at 96 dpi."""
     name: str
     window_class: str
@@ -22,7 +23,9 @@ class Component:
     tab_order: int | None
     names: str | None
     font: tuple[str, int] | None  # face and height, or None for the form's
+    shrinks_to_fit: bool
     live: str | None  # "polite" for a live region
+    copy_item: str | None  # the context menu's copy item, or None for none
     text: str
 
 
@@ -37,7 +40,13 @@ def _font(column):
     return face, int(height)
 
 
-# The design file's columns by the names its header line gives them: each
+def _yes(column):
+    if column not in ("yes", "-"):
+        raise ValueError(f"{column!r} where \"yes\" or \"-\" belongs")
+    return column == "yes"
+
+
+# The layout file's columns by the names its header line gives them: each
 # Component field, and how its text reads.
 COLUMNS = {
     "name": ("name", str),
@@ -50,49 +59,76 @@ COLUMNS = {
     "tab_order": ("tab_order", _value(int)),
     "names": ("names", _value()),
     "font": ("font", _font),
+    "shrinks_to_fit": ("shrinks_to_fit", _yes),
     "live": ("live", _value()),
+    "copy_item": ("copy_item", _value()),
     "text": ("text", str),
 }
+# The layout file's one rule: its header line, which names the columns, is
+# the comment line that starts with this.
 HEADER = "# name\t"
 
 
+def read_table(path):
+    """The layout file's column names, as its header line gives them, and its
+    rows, each a dict of its cells by column name."""
+    columns = None
+    rows = []
+    with open(path, encoding="utf-8") as file:
+        for number, line in enumerate(file, 1):
+            line = line.rstrip("\n")
+            if line.startswith(HEADER):
+                columns = line[2:].split("\t")
+                missing = COLUMNS.keys() - set(columns)
+                if missing:
+                    raise ValueError(f"{path}:{number}: no column "
+                                     f"{', '.join(sorted(missing))}")
+            if line.startswith("#") or not line.strip():
+                continue
+            if columns is None:
+                raise ValueError(f"{path}:{number}: a row before the "
+                                 "header line")
+            cells = line.split("\t")
+            if len(cells) != len(columns):
+                raise ValueError(f"{path}:{number}: {len(cells)} columns, "
+                                 f"the header names {len(columns)}")
+            rows.append(dict(zip(columns, cells)))
+    if columns is None:
+        raise ValueError(f"{path}: no header line (\"# name\" and a tab)")
+    return columns, rows
+
+
+def write_table(path, columns, rows):
+    """A layout file of `rows` (dicts of cells by column name) under a header
+    line naming `columns` in their order, for tests that change one."""
+    with open(path, "w", encoding="utf-8") as file:
+        file.write("# A layout file made by a test.\n")
+        file.write("# " + "\t".join(columns) + "\n")
+        for row in rows:
+            file.write("\t".join(row[column] for column in columns) + "\n")
+
+
 class Design:
-    """The main form as tests/data/main_form_layout.tsv states it, apart from
-    ui/main.cpp on purpose; the in-process test reads the same file. The
-    columns are taken by the names in the header line, the comment line that
-    starts "# name", so that a column added or moved changes no reader."""
+    """The main form as the layout file (tests/data/main_form_layout.tsv)
+    states it, apart from ui/main.cpp on purpose. This is its one reader: the
+    in-process window tests and the start-up floor take their tables from it
+    at build time."""
 
     PATH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
                         "data", "main_form_layout.tsv")
 
     def __init__(self, path=PATH):
-        columns = None
+        _, cells = read_table(path)
         rows = []
-        with open(path, encoding="utf-8") as file:
-            for number, line in enumerate(file, 1):
-                line = line.rstrip("\n")
-                if line.startswith(HEADER):
-                    columns = line[2:].split("\t")
-                    missing = COLUMNS.keys() - set(columns)
-                    if missing:
-                        raise ValueError(f"{path}:{number}: no column "
-                                         f"{', '.join(sorted(missing))}")
-                if line.startswith("#") or not line.strip():
-                    continue
-                if columns is None:
-                    raise ValueError(f"{path}:{number}: a row before the "
-                                     "header line")
-                cells = line.split("\t")
-                if len(cells) != len(columns):
-                    raise ValueError(f"{path}:{number}: {len(cells)} columns, "
-                                     f"the header names {len(columns)}")
-                fields = {}
-                for column, cell in zip(columns, cells):
-                    if column in COLUMNS:
-                        field, read = COLUMNS[column]
-                        fields[field] = read(cell)
-                rows.append(Component(**fields))
-        self.form = next(row for row in rows if row.name == "Form")
+        for row in cells:
+            fields = {}
+            for column, (field, read) in COLUMNS.items():
+                fields[field] = read(row[column])
+            rows.append(Component(**fields))
+        form = [row for row in rows if row.name == "Form"]
+        if len(form) != 1:
+            raise ValueError(f"{path}: {len(form)} rows named Form, not one")
+        self.form = form[0]
         self.components = tuple(row for row in rows if row is not self.form)
 
     def __getitem__(self, name):
@@ -122,7 +158,7 @@ class Design:
 
 
 def scale(length, dpi):
-    """A design length at dpi, as Windows' MulDiv rounds it."""
+    """A length of the layout file at dpi, as Windows' MulDiv rounds it."""
     return (2 * length * dpi + 96) // (2 * 96)
 
 
@@ -133,12 +169,12 @@ RESULT_PROMPT = DESIGN["ResultLabel"].text
 # The result line's font: its character height at 96 dpi.
 RESULT_FONT_HEIGHT = -DESIGN.font_of(DESIGN["ResultLabel"])[1]
 TAB_ORDER = tuple(DESIGN.tab_walk())
+COPY_ITEM = DESIGN["ResultLabel"].copy_item  # the result line's menu
 
 # ---------------------------------------------------------------------------
 # The texts the program shows besides the window's
 
 TITLE = "Torvanel"
-COPY_ITEM = "Копировать"  # the result line's menu
 NOT_NUMBERS = "Введенные данные не являются числами!"
 ZERO_ANGLE = "Пожалуйста, вводите углы отличные от нуля!"
 EQUAL_SLOPES = "Прямые совпадают!"

@@ -13,19 +13,15 @@
 
 using EnteredTexts = std::array<std::wstring, 6>;
 
-// Every component of a main form, by the name the design file gives it.
+// Every component of a main form, by the name its row in ui/main.cpp gives
+// it, which is the name of its row in the layout file.
 inline std::vector<std::pair<std::string_view, gui::Control*>> ComponentsOf(
-    ui::TMainForm& form) {
-  return {
-      {"GroupBox1", &form.GroupBox1}, {"GroupBox2", &form.GroupBox2},
-      {"Label1", &form.Label1},       {"Label2", &form.Label2},
-      {"Label3", &form.Label3},       {"Label4", &form.Label4},
-      {"Label5", &form.Label5},       {"Label6", &form.Label6},
-      {"EditX1", &form.EditX1},       {"EditZ1", &form.EditZ1},
-      {"EditF1", &form.EditF1},       {"EditX2", &form.EditX2},
-      {"EditZ2", &form.EditZ2},       {"EditF2", &form.EditF2},
-      {"CalcButton", &form.CalcButton}, {"ResultLabel", &form.ResultLabel},
-  };
+    const ui::TMainForm& form) {
+  std::vector<std::pair<std::string_view, gui::Control*>> components;
+  for (const gui::LaidOutControl& component : form.Components()) {
+    components.emplace_back(component.row->name, component.control);
+  }
+  return components;
 }
 
 inline std::array<gui::TEdit*, 6> Edits(ui::TMainForm& form) {

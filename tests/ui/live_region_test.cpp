@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "tests/platform/gui/fake_annotation_service.h"
-#include "tests/ui/form_design.h"
 #include "tests/ui/form_fields.h"
+#include "tests/ui/layout_file.h"
 #include "ui/main.h"
 
 namespace {
@@ -102,13 +102,12 @@ class ServiceStandIn {
   DWORD cookie_ = 0;
 };
 
-// The marks the design's live regions get, in the design's order, on the
+// The marks the layout file's live regions get, in the file's order, on the
 // windows of `form`: set to `value` (none: cleared).
 std::vector<Annotation> MarksOfLiveRegions(ui::TMainForm& form,
                                            std::optional<LONG> value) {
-  const design::Form design = design::ReadMainForm();
   std::vector<Annotation> marks;
-  for (const design::Component& row : design.components) {
+  for (const layout_file::Component& row : layout_file::kComponents) {
     if (!row.live_polite) continue;
     for (const auto& [name, control] : ComponentsOf(form)) {
       if (name == row.name) {
@@ -123,14 +122,14 @@ std::vector<Annotation> MarksOfLiveRegions(ui::TMainForm& form,
 // Marked when they first speak, not when they are made: the service costs
 // the window's start a COM apartment and a megabyte. Marked once, however
 // often they speak; unmarked when they go.
-TEST(LiveRegion, TheDesignsLiveRegionsPoliteFromTheirFirstWordTillTheyGo) {
+TEST(LiveRegion, LiveRegionsOfTheLayoutFilePoliteFromTheirFirstWordTillTheyGo) {
   RecordingService service;
   const ServiceStandIn stand_in(service);
   std::optional<ui::TMainForm> form(std::in_place);
   const std::vector<Annotation> set = MarksOfLiveRegions(*form, kPolite);
   const std::vector<Annotation> cleared =
       MarksOfLiveRegions(*form, std::nullopt);
-  ASSERT_FALSE(set.empty()) << "no live region in the design file";
+  ASSERT_FALSE(set.empty()) << "no live region in the layout file";
   EXPECT_EQ(service.annotations, std::vector<Annotation>{})
       << "marked before it spoke";
 

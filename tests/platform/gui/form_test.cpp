@@ -1,11 +1,12 @@
 // A form made from its layout: each window once and in its final state, in
 // the order that z-order and Tab need; and a frame's caption where the
-// design puts it, at each dpi.
+// layout puts it, at each dpi.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <utility>
@@ -34,22 +35,22 @@ class TTestForm : public gui::TForm {
 };
 
 using F = TTestForm;
-constexpr gui::FontDesign96 kNoteFont{.name = L"MS Sans Serif",
+constexpr gui::FontLayout96 kNoteFont{.name = L"MS Sans Serif",
                                       .height_96 = -19};
 
 // clang-format off
-const gui::ComponentDesign kComponents[] = {
-  {.control = &F::Button,      .bounds_96 = {8, 100, 75, 25}, .caption = L"Go", .tab_order = 1},
-  {.control = &F::Frame,       .bounds_96 = {8, 8, 150, 80},  .caption = L"Frame", .tab_order = 0},
-  {.control = &F::Second,      .parent = &F::Frame, .bounds_96 = {40, 48, 100, 21}, .caption = L"2", .tab_order = 1},
-  {.control = &F::SecondLabel, .parent = &F::Frame, .bounds_96 = {8, 52, 20, 13},  .caption = L"Two", .focus_control = &F::Second},
-  {.control = &F::First,       .parent = &F::Frame, .bounds_96 = {40, 20, 100, 21}, .caption = L"1", .tab_order = 0},
-  {.control = &F::FirstLabel,  .parent = &F::Frame, .bounds_96 = {8, 24, 20, 13},  .caption = L"One", .focus_control = &F::First},
-  {.control = &F::Note,        .bounds_96 = {96, 100, 50, 24}, .caption = L"Note", .font = &kNoteFont},
+const gui::ComponentLayout kComponents[] = {
+  {.name = "Button",      .control = &F::Button,      .bounds_96 = {8, 100, 75, 25}, .caption = L"Go", .tab_order = 1},
+  {.name = "Frame",       .control = &F::Frame,       .bounds_96 = {8, 8, 150, 80},  .caption = L"Frame", .tab_order = 0},
+  {.name = "Second",      .control = &F::Second,      .parent = &F::Frame, .bounds_96 = {40, 48, 100, 21}, .caption = L"2", .tab_order = 1},
+  {.name = "SecondLabel", .control = &F::SecondLabel, .parent = &F::Frame, .bounds_96 = {8, 52, 20, 13},  .caption = L"Two", .focus_control = &F::Second},
+  {.name = "First",       .control = &F::First,       .parent = &F::Frame, .bounds_96 = {40, 20, 100, 21}, .caption = L"1", .tab_order = 0},
+  {.name = "FirstLabel",  .control = &F::FirstLabel,  .parent = &F::Frame, .bounds_96 = {8, 24, 20, 13},  .caption = L"One", .focus_control = &F::First},
+  {.name = "Note",        .control = &F::Note,        .bounds_96 = {96, 100, 50, 24}, .caption = L"Note", .font = &kNoteFont},
 };
 // clang-format on
 
-const gui::FormDesign kLayout{
+const gui::FormLayout kLayout{
     .caption = L"Test form",
     .client_size_96 = {170, 130},
     .font = {.name = L"MS Sans Serif", .height_96 = -11},
@@ -169,15 +170,45 @@ TEST(Form, EveryWindowIsMadeOnceInItsFinalState) {
   }
 }
 
+// A length at 96 dpi at `dpi`, to the nearest pixel, halves away from zero:
+// worked out here, not with the product's scaling.
+int ScaledHere(int length_96, UINT dpi) {
+  return static_cast<int>(std::lround(length_96 * static_cast<double>(dpi) /
+                                      96.0));
+}
+
+// The client area that a frame of `frame` holds at `dpi`: the frame less the
+// non-client edges the system states for that dpi (GetClientRect measures
+// them at the screen's dpi only).
+SIZE ClientHeldAt(SIZE frame, HWND window, UINT dpi) {
+  using Adjust = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+  const auto adjust = reinterpret_cast<Adjust>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"user32.dll"),
+                     "AdjustWindowRectExForDpi")));
+  if (!adjust) {
+    ADD_FAILURE() << "no AdjustWindowRectExForDpi";
+    return {};
+  }
+  RECT edges{};
+  adjust(&edges, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)),
+         FALSE, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)),
+         dpi);
+  return {frame.cx - (edges.right - edges.left),
+          frame.cy - (edges.bottom - edges.top)};
+}
+
 // Where the system's dpi and the form's own differ, the form is made at its
-// own: the frame that holds its client area at that dpi, centred, and every
-// control and font at that dpi.
+// own: a frame that holds its client area at that dpi, centred within a
+// pixel, and every control and font at that dpi.
 TEST(Form, IsMadeAtItsOwnDpiWhereTheSystemsDiffers) {
   struct Dpis {
     UINT system;
     UINT form;
   };
   static Dpis dpis;
+  const HDC screen = GetDC(nullptr);
+  const auto screen_dpi = static_cast<UINT>(GetDeviceCaps(screen, LOGPIXELSY));
+  ReleaseDC(nullptr, screen);
   const Dpis cases[] = {{96, 144}, {144, 96}};
   for (const Dpis& c : cases) {
     SCOPED_TRACE(testing::Message() << "system " << c.system << " dpi, form "
@@ -188,25 +219,29 @@ TEST(Form, IsMadeAtItsOwnDpiWhereTheSystemsDiffers) {
     std::optional<TTestForm> form(std::in_place);
     gui::SetCreationDpis({});
 
-    const auto scaled = [&](int length_96) {
-      return gui::ScaleFrom96(length_96, c.form);
-    };
     const HWND window = form->Handle();
-    const SIZE frame = gui::WindowSizeForClient(
-        {scaled(kLayout.client_size_96.cx), scaled(kLayout.client_size_96.cy)},
-        static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)),
-        static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)), c.form);
     RECT made;
     GetWindowRect(window, &made);
-    EXPECT_EQ(made.right - made.left, frame.cx) << "frame's width";
-    EXPECT_EQ(made.bottom - made.top, frame.cy) << "frame's height";
-    EXPECT_EQ(made.left, GetSystemMetrics(SM_XVIRTUALSCREEN) +
-                             (GetSystemMetrics(SM_CXVIRTUALSCREEN) - frame.cx) /
-                                 2)
+    const SIZE client = ClientHeldAt(
+        {made.right - made.left, made.bottom - made.top}, window, c.form);
+    // The layout's client area, 170 by 130 at 96 dpi.
+    EXPECT_EQ(client.cx, ScaledHere(170, c.form)) << "client area's width";
+    EXPECT_EQ(client.cy, ScaledHere(130, c.form)) << "client area's height";
+    if (c.form == screen_dpi) {
+      RECT measured;
+      GetClientRect(window, &measured);
+      EXPECT_EQ(measured.right, ScaledHere(170, c.form));
+      EXPECT_EQ(measured.bottom, ScaledHere(130, c.form));
+    }
+    EXPECT_NEAR(made.left + made.right,
+                2 * GetSystemMetrics(SM_XVIRTUALSCREEN) +
+                    GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                1)
         << "not centred across";
-    EXPECT_EQ(made.top, GetSystemMetrics(SM_YVIRTUALSCREEN) +
-                            (GetSystemMetrics(SM_CYVIRTUALSCREEN) - frame.cy) /
-                                2)
+    EXPECT_NEAR(made.top + made.bottom,
+                2 * GetSystemMetrics(SM_YVIRTUALSCREEN) +
+                    GetSystemMetrics(SM_CYVIRTUALSCREEN),
+                1)
         << "not centred down";
 
     // The button and a field in the frame, as their rows place them.
@@ -214,14 +249,14 @@ TEST(Form, IsMadeAtItsOwnDpiWhereTheSystemsDiffers) {
         {&form->Button, {8, 100, 75, 25}}, {&form->First, {40, 20, 100, 21}}};
     for (const auto& [control, bounds] : controls) {
       const RECT place = PlaceInParent(control->Handle());
-      EXPECT_EQ(place.left, scaled(bounds.left));
-      EXPECT_EQ(place.top, scaled(bounds.top));
-      EXPECT_EQ(place.right - place.left, scaled(bounds.width));
-      EXPECT_EQ(place.bottom - place.top, scaled(bounds.height));
+      EXPECT_EQ(place.left, ScaledHere(bounds.left, c.form));
+      EXPECT_EQ(place.top, ScaledHere(bounds.top, c.form));
+      EXPECT_EQ(place.right - place.left, ScaledHere(bounds.width, c.form));
+      EXPECT_EQ(place.bottom - place.top, ScaledHere(bounds.height, c.form));
     }
     LOGFONTW font{};
     GetObjectW(form->Button.Font(), sizeof font, &font);
-    EXPECT_EQ(font.lfHeight, scaled(kLayout.font.height_96)) << "form's font";
+    EXPECT_EQ(font.lfHeight, ScaledHere(-11, c.form)) << "form's font";
   }
 }
 
@@ -237,10 +272,10 @@ int TextWidth(HFONT font, const std::wstring& text) {
   return extent.cx;
 }
 
-// A frame's top edge gives way to its caption: the caption stands 8 design
-// pixels in from the frame's left edge, and the edge stops 2 design pixels
+// A frame's top edge gives way to its caption: the caption stands 8 pixels
+// at 96 dpi in from the frame's left edge, and the edge stops 2 such pixels
 // short of it on either side.
-TEST(Form, FrameCaptionStandsWhereDesignedAtEachDpi) {
+TEST(Form, FrameCaptionStandsWhereLaidOutAtEachDpi) {
   const struct {
     UINT dpi;
     int caption_left;
@@ -310,7 +345,7 @@ TEST(Form, FontLaidOutAgainHasEveryTextShownNow) {
                                     << "\"");
     TTestForm form;
     form.SecondLabel.SetText(c.label_text);
-    // At 96 dpi, where the bitmap face has the design's size.
+    // At 96 dpi, where the bitmap face has the layout's size.
     RECT place{0, 0, 600, 500};
     SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(96, 96),
                  reinterpret_cast<LPARAM>(&place));

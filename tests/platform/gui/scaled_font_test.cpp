@@ -1,4 +1,4 @@
-// Which face a scaled font comes in, and at which height: the design's bitmap
+// Which face a scaled font comes in, and at which height: the layout's bitmap
 // face only where it draws the text at the size asked for, all from one
 // font; the height scaled from 96 dpi to the nearest pixel, halves away from
 // zero.
@@ -12,10 +12,10 @@
 
 namespace {
 
-LOGFONTW DesignOf(const gui::UniqueFont& font) {
-  LOGFONTW design{};
-  GetObjectW(font.get(), sizeof design, &design);
-  return design;
+LOGFONTW DescriptionOf(const gui::UniqueFont& font) {
+  LOGFONTW description{};
+  GetObjectW(font.get(), sizeof description, &description);
+  return description;
 }
 
 TEST(ScaledFont, KeepsTheBitmapFaceOnlyWhereItDrawsTheTextAtTheSizeAsked) {
@@ -41,21 +41,21 @@ TEST(ScaledFont, KeepsTheBitmapFaceOnlyWhereItDrawsTheTextAtTheSizeAsked) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.height_96 << " at " << c.dpi
                                     << " dpi for \"" << c.text << "\"");
-    const LOGFONTW design = DesignOf(gui::CreateScaledFont(
+    const LOGFONTW description = DescriptionOf(gui::CreateScaledFont(
         {.name = L"MS Sans Serif", .height_96 = c.height_96}, c.dpi, c.text));
-    EXPECT_STREQ(design.lfFaceName, c.face);
-    EXPECT_EQ(design.lfHeight, c.height);
-    EXPECT_EQ(design.lfCharSet, DEFAULT_CHARSET);
+    EXPECT_STREQ(description.lfFaceName, c.face);
+    EXPECT_EQ(description.lfHeight, c.height);
+    EXPECT_EQ(description.lfCharSet, DEFAULT_CHARSET);
   }
 }
 
 // The window's two fonts at 100, 125, 150 and 200 per cent. At 150 % every
 // odd height falls on a half pixel, which goes away from zero.
-TEST(ScaledFont, HeightIsTheDesignHeightScaledToTheNearestPixel) {
+TEST(ScaledFont, HeightIsTheLaidOutHeightScaledToTheNearestPixel) {
   const struct {
     UINT dpi;
-    int form_font;    // designed -11
-    int result_font;  // designed -19
+    int form_font;    // -11 at 96 dpi
+    int result_font;  // -19 at 96 dpi
   } cases[] = {
       // clang-format off
       // dpi  form  result
@@ -68,7 +68,7 @@ TEST(ScaledFont, HeightIsTheDesignHeightScaledToTheNearestPixel) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.dpi << " dpi");
     const auto height = [&](int height_96) {
-      return DesignOf(gui::CreateScaledFont(
+      return DescriptionOf(gui::CreateScaledFont(
                           {.name = L"MS Sans Serif", .height_96 = height_96},
                           c.dpi, L"X"))
           .lfHeight;
