@@ -28,8 +28,9 @@ from design import (
     TAB_ORDER, TITLE, TYPICAL, ZERO_ANGLE, ZERO_DIVIDE, scale)
 from driver import (
     GUI_INMENUMODE, WS_CAPTION, WS_MAXIMIZEBOX, WS_MINIMIZEBOX, WS_SYSMENU,
-    WS_TABSTOP, WS_THICKFRAME, descendants, ink, name_controls, pixels, poll,
-    red_share, screenshot)
+    WS_TABSTOP, WS_THICKFRAME, descendants, name_controls)
+from polling import poll
+from screen import ink, pixels, red_share, screenshot
 
 ARGUMENTS = argparse.Namespace()
 # The driver's session over all the tests, for the programs named on the
