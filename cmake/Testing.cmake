@@ -1,8 +1,9 @@
 # Tests: GoogleTest everywhere; on Windows targets ctest runs the test
 # programs under Wine on a virtual X screen, which a fixture starts and stops.
 option(TORVANEL_TESTS "Build the tests" ON)
-set(TORVANEL_TEST_RUNNER "" CACHE STRING
-    "The test runner: the program that runs this target's executables here (scripts/wine-run for Windows targets); empty where none can")
+# The test runner is CMake's own CMAKE_CROSSCOMPILING_EMULATOR: the program
+# that runs this target's executables here (scripts/wine-run, which the
+# Windows presets set); empty where none can, and natively.
 
 set(TORVANEL_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH
     "GoogleTest's sources, built for Windows targets (Debian's googletest package puts them here)")
@@ -26,8 +27,14 @@ if(TORVANEL_TESTS)
   endif()
 endif()
 
-if(TORVANEL_TESTS AND WIN32 AND TORVANEL_TEST_RUNNER)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${TORVANEL_TEST_RUNNER})
+if(TORVANEL_TESTS AND CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+  message(WARNING
+    "No test runner (CMAKE_CROSSCOMPILING_EMULATOR): the tests that run this "
+    "build's programs are left out. The Windows presets set it: configure "
+    "with cmake --preset win64 (or win32).")
+endif()
+
+if(TORVANEL_TESTS AND WIN32 AND CMAKE_CROSSCOMPILING_EMULATOR)
   # The prefix named as scripts/wine-session names every prefix; the display
   # is the one wine.start picked, which each test joins.
   set(TORVANEL_TEST_ENVIRONMENT
@@ -64,9 +71,12 @@ endif()
 #   FIXTURES_REQUIRED name...  fixtures besides those of the Wine session and
 #                              the x86-32 gate, which it gets by itself
 #   SKIP_RETURN_CODE code      the exit status of a test that could not tell,
-#                              reported as skipped, never as passed
+#                              reported as skipped, never as passed; behind
+#                              the x86-32 gate only 77, the gate's own
+#   LABELS label...            "slow" for a test that a quick loop leaves out
+#                              (ctest -LE slow); added to the gate's x86-32
 set(TORVANEL_TEST_KEYWORDS TIMEOUT RESOURCE_LOCK SKIP_RETURN_CODE)
-set(TORVANEL_TEST_LISTS FIXTURES_REQUIRED)
+set(TORVANEL_TEST_LISTS FIXTURES_REQUIRED LABELS)
 
 # Sets the properties those keywords give, parsed with the prefix `prefix`.
 function(torvanel_set_test_properties name prefix)
@@ -75,10 +85,12 @@ function(torvanel_set_test_properties name prefix)
       set_property(TEST ${name} PROPERTY ${property} ${${prefix}_${property}})
     endif()
   endforeach()
-  if(${prefix}_FIXTURES_REQUIRED)
-    set_property(TEST ${name} APPEND PROPERTY
-                 FIXTURES_REQUIRED ${${prefix}_FIXTURES_REQUIRED})
-  endif()
+  foreach(property IN LISTS TORVANEL_TEST_LISTS)
+    if(${prefix}_${property})
+      set_property(TEST ${name} APPEND PROPERTY
+                   ${property} ${${prefix}_${property}})
+    endif()
+  endforeach()
 endfunction()
 
 # The same keywords, as given, for a helper to hand on to another.
@@ -97,13 +109,22 @@ endfunction()
 # build's programs cannot run.
 #
 #   torvanel_add_test(name command [argument...] [TIMEOUT ...] [RESOURCE_LOCK ...]
-#                     [FIXTURES_REQUIRED ...])
+#                     [FIXTURES_REQUIRED ...] [SKIP_RETURN_CODE ...] [LABELS ...])
 function(torvanel_add_test name)
   if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
     return()
   endif()
   cmake_parse_arguments(PARSE_ARGV 1 test "" "${TORVANEL_TEST_KEYWORDS}"
                         "${TORVANEL_TEST_LISTS}")
+  # A test has one skip code: another would turn the gate's skips into
+  # failures.
+  if(TORVANEL_X86_32_ANSWER AND DEFINED test_SKIP_RETURN_CODE
+     AND NOT test_SKIP_RETURN_CODE STREQUAL "77")
+    message(FATAL_ERROR
+      "Test ${name}: SKIP_RETURN_CODE ${test_SKIP_RETURN_CODE} behind the "
+      "x86-32 gate, which ends a test as skipped with 77: exit 77 for a skip "
+      "of the test's own, and give SKIP_RETURN_CODE 77 or none.")
+  endif()
   set(command ${test_UNPARSED_ARGUMENTS})
   if(TORVANEL_TEST_ENVIRONMENT)
     set(command ${TORVANEL_SESSION} join ${command})
@@ -131,7 +152,8 @@ endfunction()
 #
 #   torvanel_add_python_test(name script [argument...] [RUNS_BUILT_PROGRAMS]
 #                            [TIMEOUT ...] [RESOURCE_LOCK ...]
-#                            [FIXTURES_REQUIRED ...])
+#                            [FIXTURES_REQUIRED ...] [SKIP_RETURN_CODE ...]
+#                            [LABELS ...])
 #
 # RUNS_BUILT_PROGRAMS is for a script that runs this build's programs: it goes
 # through torvanel_add_test, behind the x86-32 gate and inside the Wine
@@ -159,7 +181,7 @@ endfunction()
 # tests passed: so a program that never started cannot pass.
 #
 #   torvanel_add_gtest(name target [TIMEOUT ...] [RESOURCE_LOCK ...]
-#                      [FIXTURES_REQUIRED ...])
+#                      [FIXTURES_REQUIRED ...] [LABELS ...])
 function(torvanel_add_gtest name target)
   torvanel_add_test(${name} ${CMAKE_COMMAND}
     "-DCOMMAND=${CMAKE_CROSSCOMPILING_EMULATOR}|$<TARGET_FILE:${target}>"

@@ -1,8 +1,7 @@
 // The main window: two frames of three entry fields, one per sighting, the
-// Calculate button and the result line. The names of the class, its
-// components and its handlers are the design's, VCL style: components by
-// kind and number (Label1 names EditX1, the layout table says which label
-// names which field), handlers after a component and an event.
+// Calculate button and the result line. Components are named by kind and
+// number (Label1 names EditX1, the layout table says which label names which
+// field), handlers after a component and an event.
 #pragma once
 
 #include "platform/gui/forms.h"
@@ -31,9 +30,9 @@ class TMainForm : public gui::TForm {
   gui::TLabel ResultLabel;
 
   // Every entry field's OnKeyPress, named after the first field it serves:
-  // lets through only what may make a number, by replacing Key. Sender, the
-  // component that raised the event, is in the design's signature of every
-  // handler; neither handler reads it.
+  // lets through only what may make a number, by replacing Key. Every
+  // handler takes Sender, the component that raised the event; neither
+  // handler reads it.
   void EditX1KeyPress(gui::Component* Sender, wchar_t& Key);
   // Calculates from the six fields; shows the point in the result line, or a
   // refusal in the information box. Arithmetic failures are left to the
@@ -41,7 +40,7 @@ class TMainForm : public gui::TForm {
   void CalcButtonClick(gui::Component* Sender);
 };
 
-// The design's global main form, which the program's entry creates.
+// The one main form, which the program's entry creates.
 extern TMainForm* MainForm;
 
 }  // namespace ui

@@ -23,7 +23,7 @@
 
 namespace gui {
 
-// Empty on purpose: the type of the design's Sender, which no handler reads.
+// Empty on purpose: the type of a handler's Sender, which no handler reads.
 class Component {
  public:
   virtual ~Component() = default;

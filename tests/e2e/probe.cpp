@@ -7,6 +7,10 @@
 //
 // The commands are the table kCommands below, which also makes the usage.
 // Exit status: 0 done, 1 no main window or the command failed, 2 bad usage.
+//
+// Beside it: probe_json (what it prints), window_view (the program's windows
+// seen from outside) and event_recorder (WinEvents, as a screen reader takes
+// them).
 
 #include <fcntl.h>
 #include <io.h>
@@ -17,7 +21,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <mutex>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -27,209 +30,15 @@
 #include "platform/gui/regional_settings.h"
 #include "platform/gui/unicode.h"
 #include "tests/e2e/annotation_stand_in.h"
+#include "tests/e2e/event_recorder.h"
+#include "tests/e2e/probe_json.h"
+#include "tests/e2e/window_view.h"
 #include "tests/fault_hook/fault_hook.h"
 #include "ui/caption.h"
 
 namespace {
 
-constexpr UINT kTimeoutMs = 2000;
-
-struct Failure : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-// What Windows gives back, as UTF-8 for the JSON printed.
-std::string WideToUtf8(std::wstring_view text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  std::string utf8(
-      static_cast<std::size_t>(WideCharToMultiByte(
-          CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr)),
-      '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), size, utf8.data(),
-                      static_cast<int>(utf8.size()), nullptr, nullptr);
-  return utf8;
-}
-
-[[noreturn]] void Fail(const char* what) {
-  throw Failure(std::string(what) + " failed (system error " +
-                std::to_string(GetLastError()) + ")");
-}
-
-std::string Quoted(std::wstring_view text) {
-  std::string out = "\"";
-  for (const char c : WideToUtf8(text)) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char escape[8];
-          std::snprintf(escape, sizeof escape, "\\u%04x", c);
-          out += escape;
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out + "\"";
-}
-
-std::string Rect(const RECT& r) {
-  char text[96];
-  std::snprintf(text, sizeof text,
-                "{\"x\": %ld, \"y\": %ld, \"w\": %ld, \"h\": %ld}", r.left,
-                r.top, r.right - r.left, r.bottom - r.top);
-  return text;
-}
-
-std::string Bool(bool value) { return value ? "true" : "false"; }
-
-std::string Number(unsigned long long value) { return std::to_string(value); }
-
-void Print(const std::string& json) {
-  std::fwrite(json.data(), 1, json.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
-}
-
-std::wstring ClassOf(HWND window) {
-  wchar_t name[256] = {};
-  GetClassNameW(window, name, 256);
-  return name;
-}
-
-// Asks the window itself, as a screen reader does; a hung program gives "".
-std::wstring TextOf(HWND window) {
-  DWORD_PTR length = 0;
-  if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG,
-                           kTimeoutMs, &length)) {
-    return {};
-  }
-  std::wstring text(length + 1, L'\0');
-  DWORD_PTR copied = 0;
-  if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(),
-                           reinterpret_cast<LPARAM>(text.data()),
-                           SMTO_ABORTIFHUNG, kTimeoutMs, &copied)) {
-    return {};
-  }
-  text.resize(std::min<std::size_t>(copied, length));
-  return text;
-}
-
-DWORD ProcessOf(HWND window) {
-  DWORD process = 0;
-  GetWindowThreadProcessId(window, &process);
-  return process;
-}
-
-// Where the window lies in its parent's client area (a top-level window's
-// parent is the screen).
-RECT RectInParent(HWND window) {
-  RECT rect;
-  GetWindowRect(window, &rect);
-  const HWND parent = GetAncestor(window, GA_PARENT);
-  if (parent && parent != GetDesktopWindow()) {
-    MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&rect), 2);
-  }
-  return rect;
-}
-
-// A window's JSON object, left open for more members.
-std::string Describe(HWND window) {
-  RECT screen;
-  GetWindowRect(window, &screen);
-  RECT client;
-  GetClientRect(window, &client);
-  POINT origin{0, 0};
-  ClientToScreen(window, &origin);
-  std::string json = "{\"hwnd\": " + Number(reinterpret_cast<UINT_PTR>(window));
-  json += ", \"class\": " + Quoted(ClassOf(window));
-  json += ", \"text\": " + Quoted(TextOf(window));
-  json += ", \"rect\": " + Rect(screen);
-  json += ", \"in_parent\": " + Rect(RectInParent(window));
-  json += ", \"client\": {\"x\": " + std::to_string(origin.x) +
-          ", \"y\": " + std::to_string(origin.y) +
-          ", \"w\": " + std::to_string(client.right) +
-          ", \"h\": " + std::to_string(client.bottom) + "}";
-  json += ", \"style\": " +
-          Number(static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)));
-  json += ", \"visible\": " + Bool(IsWindowVisible(window));
-  json += ", \"enabled\": " + Bool(IsWindowEnabled(window));
-  return json;
-}
-
-// Direct children in z-order, which is also the order Tab walks them in.
-std::vector<HWND> Children(HWND window) {
-  std::vector<HWND> children;
-  for (HWND child = GetWindow(window, GW_CHILD); child;
-       child = GetWindow(child, GW_HWNDNEXT)) {
-    children.push_back(child);
-  }
-  return children;
-}
-
-std::string Tree(HWND window) {
-  std::string json = Describe(window) + ", \"children\": [";
-  bool first = true;
-  for (const HWND child : Children(window)) {
-    if (!first) json += ", ";
-    first = false;
-    json += Tree(child);
-  }
-  return json + "]}";
-}
-
-BOOL CALLBACK CollectWindow(HWND window, LPARAM windows) {
-  reinterpret_cast<std::vector<HWND>*>(windows)->push_back(window);
-  return TRUE;
-}
-
-std::vector<HWND> TopLevelWindows() {
-  std::vector<HWND> windows;
-  EnumWindows(&CollectWindow, reinterpret_cast<LPARAM>(&windows));
-  return windows;
-}
-
-HWND FindMainWindow(std::wstring_view caption) {
-  for (const HWND window : TopLevelWindows()) {
-    wchar_t text[256] = {};
-    GetWindowTextW(window, text, 256);
-    if (caption == text && IsWindowVisible(window)) return window;
-  }
-  return nullptr;
-}
-
-std::vector<HWND> Descendants(HWND window) {
-  std::vector<HWND> all;
-  for (const HWND child : Children(window)) {
-    all.push_back(child);
-    const std::vector<HWND> below = Descendants(child);
-    all.insert(all.end(), below.begin(), below.end());
-  }
-  return all;
-}
-
-// The entry fields in reading order: frame by frame from the left, top down
-// within a frame.
-std::vector<HWND> EntryFields(HWND main) {
-  std::vector<HWND> edits;
-  for (const HWND window : Descendants(main)) {
-    if (ClassOf(window) == L"TEdit") edits.push_back(window);
-  }
-  auto key = [](HWND edit) {
-    RECT frame, own;
-    GetWindowRect(GetAncestor(edit, GA_PARENT), &frame);
-    GetWindowRect(edit, &own);
-    return std::pair(frame.left, own.top);
-  };
-  std::stable_sort(edits.begin(), edits.end(),
-                   [&](HWND a, HWND b) { return key(a) < key(b); });
-  return edits;
-}
+using namespace probe;
 
 std::string FocusCommand(HWND main) {
   GUITHREADINFO info{};
@@ -447,99 +256,6 @@ std::string TreeCommand(HWND main) {
          Number(static_cast<unsigned>(GetSystemMetrics(SM_CYSCREEN))) +
          "}, \"window\": " + Tree(main) + "}";
 }
-
-// WinEvents, received the way a screen reader receives them: a hook out of
-// context on the program's process, whose events come to the hooking thread
-// as messages, in the order the program raised them; so the hook has a
-// thread of its own that does nothing but pump.
-class EventRecorder {
- public:
-  void Start(DWORD process) {
-    Stop();
-    {
-      const std::lock_guard lock(mutex_);
-      events_.clear();
-    }
-    process_ = process;
-    ready_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    thread_ = CreateThread(nullptr, 0, &Pump, this, 0, &thread_id_);
-    if (!thread_) Fail("CreateThread");
-    WaitForSingleObject(ready_, INFINITE);
-    CloseHandle(ready_);
-    if (!hooked_) {
-      Stop();
-      throw Failure("SetWinEventHook failed");
-    }
-  }
-
-  std::string TakeJson() {
-    std::vector<std::string> taken;
-    {
-      const std::lock_guard lock(mutex_);
-      taken.swap(events_);
-    }
-    std::string json;
-    for (const std::string& event : taken) {
-      json += (json.empty() ? "" : ", ") + event;
-    }
-    return "{\"events\": [" + json + "]}";
-  }
-
- private:
-  static void CALLBACK Record(HWINEVENTHOOK, DWORD event, HWND window,
-                              LONG object, LONG child, DWORD, DWORD) {
-    // The text a screen reader would read now, taken without a message to
-    // the program, which may be busy.
-    wchar_t text[256] = {};
-    if (window) InternalGetWindowText(window, text, 256);
-    std::string json =
-        "{\"event\": " + Number(event) +
-        ", \"hwnd\": " + Number(reinterpret_cast<UINT_PTR>(window)) +
-        ", \"object\": " + std::to_string(object) +
-        ", \"child\": " + std::to_string(child) + ", \"text\": " +
-        Quoted(text) + "}";
-    const std::lock_guard lock(recording_->mutex_);
-    recording_->events_.push_back(std::move(json));
-  }
-
-  static DWORD WINAPI Pump(void* self) {
-    auto& recorder = *static_cast<EventRecorder*>(self);
-    recording_ = &recorder;
-    // The queue that Stop's WM_QUIT goes to, before anyone can stop it.
-    MSG message;
-    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
-    const HWINEVENTHOOK hook =
-        SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, &Record,
-                        recorder.process_, 0, WINEVENT_OUTOFCONTEXT);
-    recorder.hooked_ = hook != nullptr;
-    SetEvent(recorder.ready_);
-    if (!hook) return 1;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-      DispatchMessageW(&message);
-    }
-    UnhookWinEvent(hook);
-    return 0;
-  }
-
-  void Stop() {
-    if (!thread_) return;
-    PostThreadMessageW(thread_id_, WM_QUIT, 0, 0);
-    WaitForSingleObject(thread_, INFINITE);
-    CloseHandle(thread_);
-    thread_ = nullptr;
-  }
-
-  // The recorder whose thread hooks: the hook's callback takes no context.
-  static inline EventRecorder* recording_ = nullptr;
-
-  std::mutex mutex_;
-  std::vector<std::string> events_;
-  DWORD process_ = 0;
-  HANDLE ready_ = nullptr;
-  HANDLE thread_ = nullptr;
-  DWORD thread_id_ = 0;
-  bool hooked_ = false;
-};
 
 EventRecorder event_recorder;
 

@@ -1,8 +1,9 @@
 """Drives the real Torvanel.exe under Wine, the one harness that does: starts
 it as a user would, works it with real mouse and keyboard events (xdotool on
 the X screen $DISPLAY) and looks at it from outside with torvanel-probe, as a
-screen reader would. Also holds the screen's helpers (screenshots, ink). What
-the program is held to (its design, texts and cases) is in design.py.
+screen reader would. The screen itself (keys, clicks, pixels, pictures) is
+screen.py's, waiting polling.py's. What the program is held to (its design,
+texts and cases) is in design.py.
 
 A Session holds what a run shares: the programs, the probe's process and
 the settings to put back. The Wine prefix comes from $WINEPREFIX; a
@@ -19,7 +20,6 @@ import argparse
 import contextlib
 import json
 import os
-import re
 import select
 import subprocess
 import sys
@@ -27,10 +27,10 @@ import tempfile
 import time
 
 from design import CAPTION, DESIGN, FIELDS, TYPICAL
+from polling import TIMEOUT, ProbeError, poll
+from screen import center, screenshot, x_focus_pid, x_root_window, xdotool
 
 
-# Anything the program does at once should be visible well within this.
-TIMEOUT = 10.0
 # Windows' defaults, with a margin: SM_CXDOUBLECLK / 2 and GetDoubleClickTime.
 DOUBLE_CLICK_DISTANCE = 4
 DOUBLE_CLICK_TIME = 0.6
@@ -47,7 +47,7 @@ BS_DEFPUSHBUTTON = 0x1
 
 
 # ---------------------------------------------------------------------------
-# Processes and the screen
+# Processes and the form's windows
 
 
 def run_quietly(command, timeout=60):
@@ -60,55 +60,6 @@ def run_quietly(command, timeout=60):
         err.seek(0)
         return (result.returncode, out.read().decode("utf-8", "replace"),
                 err.read().decode("utf-8", "replace"))
-
-
-def xdotool(*args):
-    subprocess.run(["xdotool", *args], check=True, stdin=subprocess.DEVNULL,
-                   stdout=subprocess.DEVNULL, timeout=30)
-
-
-def x_focus_pid():
-    """The process whose X window has the keyboard, or None. Wine hands a
-    key to whichever window of that process has the focus."""
-    result = subprocess.run(["xdotool", "getwindowfocus", "getwindowpid"],
-                            stdin=subprocess.DEVNULL, capture_output=True,
-                            text=True, timeout=30)
-    try:
-        return int(result.stdout)
-    except ValueError:
-        return None
-
-
-def x_root_window():
-    result = subprocess.run(["xdotool", "search", "--maxdepth", "0", ""],
-                            stdin=subprocess.DEVNULL, capture_output=True,
-                            text=True, timeout=30, check=True)
-    return result.stdout.split()[0]
-
-
-class ProbeError(Exception):
-    pass
-
-
-def poll(fetch, accept, what, timeout=TIMEOUT, interval=0.05):
-    """Calls fetch until accept(value) holds; returns that value, or fails
-    saying what was awaited and what was seen last."""
-    deadline = time.monotonic() + timeout
-    while True:
-        try:
-            value = fetch()
-        except ProbeError as error:
-            value = error
-        if not isinstance(value, ProbeError) and accept(value):
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out after {timeout:g} s waiting for "
-                                 f"{what}; last seen: {value}")
-        time.sleep(interval)
-
-
-def center(rect):
-    return rect["x"] + rect["w"] // 2, rect["y"] + rect["h"] // 2
 
 
 def descendants(node):
@@ -142,57 +93,6 @@ def name_controls(form):
                 named[row.name] = window
                 pending.append(row.name)
     return named
-
-
-def grab(rect, file_format="png"):
-    """The pixels of a part of the screen, as ImageMagick writes them."""
-    geometry = f'{rect["w"]}x{rect["h"]}+{rect["x"]}+{rect["y"]}'
-    return subprocess.run(
-        ["import", "-window", "root", "-crop", geometry, "+repage", "-depth",
-         "8", f"{file_format}:-"], check=True, stdin=subprocess.DEVNULL,
-        capture_output=True, timeout=60).stdout
-
-
-def pixels(rect):
-    """(r, g, b) of each pixel of a part of the screen."""
-    data = grab(rect, "ppm")
-    # P6 <width> <height> <maxval> and one white space, then the samples.
-    header = re.match(rb"P6\s+\d+\s+\d+\s+255\s", data)
-    if not header:
-        raise AssertionError(f"not an 8-bit PPM from import: {data[:40]!r}")
-    samples = data[header.end():]
-    return [tuple(samples[i:i + 3]) for i in range(0, len(samples), 3)]
-
-
-def red_share(rect):
-    """How much of a part of the screen is the red of a stop sign."""
-    values = pixels(rect)
-    red = sum(1 for r, g, b in values if r >= 160 and g <= 100 and b <= 100)
-    return red / len(values)
-
-
-def ink(rect):
-    """Where text is drawn in a part of the screen: the box (left, top,
-    right, bottom, the last two exclusive) of its dark pixels, relative to
-    the part; None if there are none. Text is black on the button face, and
-    the edges of smoothed glyphs are grey: a pixel counts from mid-grey."""
-    values = pixels(rect)
-    dark = [i for i, (r, g, b) in enumerate(values) if r + g + b < 3 * 128]
-    if not dark:
-        return None
-    xs = [i % rect["w"] for i in dark]
-    ys = [i // rect["w"] for i in dark]
-    return min(xs), min(ys), max(xs) + 1, max(ys) + 1
-
-
-def screenshot(rect, path):
-    """Saves a part of the screen once it has stopped changing (text is set
-    before it is painted)."""
-    picture = poll(lambda: (grab(rect, "ppm"), grab(rect, "ppm")),
-                   lambda pair: pair[0] == pair[1], "the screen to settle")[0]
-    subprocess.run(["convert", "ppm:-", path], input=picture, check=True,
-                   timeout=60)
-    print(f"screenshot: {os.path.abspath(path)}", file=sys.stderr)
 
 
 # ---------------------------------------------------------------------------

@@ -2,8 +2,9 @@
 """What the scripts, the build and the tests do in one place only, checked on
 the sources: where Wine lives (every script takes $TORVANEL_WINE_ROOT), where
 a prefix goes and which display a session takes (scripts/wine-session), the
-configure guard (scripts/configured.bash) and the question whether the tree
-is modified (scripts/uncommitted).
+configure guard and the build of a preset before it runs (both
+scripts/configured.bash), and the question whether the tree is modified
+(scripts/uncommitted).
 """
 
 import argparse
@@ -28,6 +29,8 @@ RULES = [
      re.compile(r"\bXvfb\b|/tmp/\.X11-unix|\bDISPLAY=:"),
      {"scripts/wine-session", "tests/scripts/wine_session_run_test.py"}),
     ("the configure guard", re.compile(r"CMakeCache\.txt"),
+     {"scripts/configured.bash"}),
+    ("a preset built for a script to run", re.compile(r"cmake --build --preset"),
      {"scripts/configured.bash"}),
     ("the tree asked whether it is modified", re.compile(r"status --porcelain|"
                                                           r'"status", "--porcelain"'),

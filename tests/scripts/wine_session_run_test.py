@@ -77,7 +77,8 @@ class StubbedSession(unittest.TestCase):
         bin_dir = os.path.join(self.scratch, "bin")
         os.makedirs(scripts)
         os.makedirs(bin_dir)
-        shutil.copy(os.path.join(ARGUMENTS.project, "scripts", "wine-session"), scripts)
+        for script in ("wine-session", "usage.bash"):
+            shutil.copy(os.path.join(ARGUMENTS.project, "scripts", script), scripts)
         write(os.path.join(scripts, "wine-run"), WINE_RUN)
         write(os.path.join(bin_dir, "xdpyinfo"), XDPYINFO)
         write(os.path.join(bin_dir, "Xvfb"), XVFB)

@@ -2,10 +2,10 @@
 """The gate in front of every test that runs 32-bit code (scripts/needs-x86-32)
 and the probe behind it (scripts/x86-32-probe): a test runs where the answer
 is yes, ends as skipped (77) with the probe's sentence where it is no, fails
-where TORVANEL_REQUIRE_X86_32 (or its old name, TORVANEL_REQUIRE_WIN32) asks
-for the 32-bit tests, and fails where the probe itself went wrong; the switch
-that forces the answer no wins over a recorded yes, and is never recorded
-itself. Either switch set to 0 is the switch unset, on every path.
+where TORVANEL_REQUIRE_X86_32 asks for the 32-bit tests, and fails where the
+probe itself went wrong; the switch that forces the answer no wins over a
+recorded yes, and is never recorded itself. Either switch set to 0 is the
+switch unset, on every path.
 """
 
 import argparse
@@ -18,7 +18,7 @@ import unittest
 import run_tests
 
 ARGUMENTS = argparse.Namespace()
-SWITCHES = ("TORVANEL_ASSUME_NO_X86_32", "TORVANEL_REQUIRE_X86_32", "TORVANEL_REQUIRE_WIN32")
+SWITCHES = ("TORVANEL_ASSUME_NO_X86_32", "TORVANEL_REQUIRE_X86_32")
 ZEROS = {"TORVANEL_ASSUME_NO_X86_32": "0", "TORVANEL_REQUIRE_X86_32": "0"}
 
 
@@ -56,9 +56,6 @@ class Gate(unittest.TestCase):
             (no, {}, 77, f"skipped: {no}\n"),
             (no, {"TORVANEL_REQUIRE_X86_32": "1"}, 1, f"failed: {no} "),
             (no, {"TORVANEL_REQUIRE_X86_32": "0"}, 77, "skipped: "),
-            (no, {"TORVANEL_REQUIRE_WIN32": "1"}, 1, f"failed: {no} "),  # the old name
-            (no, {"TORVANEL_REQUIRE_X86_32": "0", "TORVANEL_REQUIRE_WIN32": "1"}, 77,
-             "skipped: "),
             ("yes", {"TORVANEL_ASSUME_NO_X86_32": "1"}, 77, f"skipped: {forced}\n"),
             ("yes", {"TORVANEL_ASSUME_NO_X86_32": "1", "TORVANEL_REQUIRE_X86_32": "1"}, 1,
              f"failed: {forced} "),

@@ -1,0 +1,55 @@
+#!/usr/bin/env python3
+"""Every end-to-end test runs: each test class of each *_test.py file here is
+registered with ctest as e2e.FILE.CLASS, and nothing is registered that is
+no such class. A file left out of the registration, or a class that the
+registration's reading of the file misses, would never run and never fail.
+
+    registration_test.py FOLDER CTEST BUILD
+"""
+
+import argparse
+import glob
+import importlib.util
+import json
+import os
+import subprocess
+import unittest
+
+import run_tests
+
+ARGUMENTS = argparse.Namespace()
+
+
+def test_classes(path):
+    """The classes of a test file that hold tests, as unittest finds them."""
+    spec = importlib.util.spec_from_file_location(
+        os.path.basename(path)[:-len(".py")], path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    loader = unittest.defaultTestLoader
+    return {name for name, value in vars(module).items()
+            if isinstance(value, type) and issubclass(value, unittest.TestCase)
+            and loader.getTestCaseNames(value)}
+
+
+class Registration(unittest.TestCase):
+    def test_each_class_of_each_file_is_a_test(self):
+        expected = set()
+        for path in glob.glob(os.path.join(ARGUMENTS.folder, "*_test.py")):
+            if os.path.samefile(path, __file__):
+                continue
+            short = os.path.basename(path)[:-len("_test.py")]
+            expected |= {f"e2e.{short}.{name}" for name in test_classes(path)}
+        listed = subprocess.run(
+            [ARGUMENTS.ctest, "--test-dir", ARGUMENTS.build, "--show-only=json-v1"],
+            capture_output=True, text=True, check=True, timeout=60)
+        registered = {test["name"] for test in json.loads(listed.stdout)["tests"]
+                      if test["name"].startswith("e2e.")
+                      and test["name"] != "e2e.registration"}
+        self.assertTrue(expected, "no end-to-end test class found")
+        self.assertEqual(registered, expected)
+
+
+if __name__ == "__main__":
+    run_tests.main(__doc__, ARGUMENTS, folder="the end-to-end tests' folder",
+                   ctest="ctest", build="the build tree")

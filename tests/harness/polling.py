@@ -1,0 +1,30 @@
+"""Waiting for the program: poll asks until an answer is the one awaited.
+A question the probe could not answer yet (ProbeError) counts as "not yet",
+since the window it asks about may still be starting."""
+
+import time
+
+
+# Anything the program does at once should be visible well within this.
+TIMEOUT = 10.0
+
+
+class ProbeError(Exception):
+    pass
+
+
+def poll(fetch, accept, what, timeout=TIMEOUT, interval=0.05):
+    """Calls fetch until accept(value) holds; returns that value, or fails
+    saying what was awaited and what was seen last."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            value = fetch()
+        except ProbeError as error:
+            value = error
+        if not isinstance(value, ProbeError) and accept(value):
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out after {timeout:g} s waiting for "
+                                 f"{what}; last seen: {value}")
+        time.sleep(interval)
