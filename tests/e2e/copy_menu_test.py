@@ -39,6 +39,7 @@ def close_with_a_click_elsewhere(program):
 
 class CopyMenuTest(unittest.TestCase):
 
+    maxDiff = None
     CLOSINGS = (("Escape", close_with_escape),
                 ("a click elsewhere", close_with_a_click_elsewhere))
 

@@ -7,9 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 
 #include "platform/gui/system_functions.h"
+
+namespace gui {
+
+// A row as a failure names it.
+void PrintTo(const SystemFunctionName& function, std::ostream* out) {
+  *out << function.name;
+}
+
+}  // namespace gui
 
 namespace {
 
