@@ -50,17 +50,15 @@ bool SystemHas(const gui::SystemFunctionName& function) {
 class SystemFunctionTest
     : public testing::TestWithParam<gui::SystemFunctionName> {};
 
+// Found where the system has it; where it predates the function, nothing
+// is found, and the program takes its fallback.
 TEST_P(SystemFunctionTest, IsFoundWhereTheSystemHasIt) {
   const gui::SystemFunctionName& function = GetParam();
   const OSVERSIONINFOW version = SystemVersion();
   ASSERT_NE(version.dwMajorVersion, 0u) << "the system's version unknown";
-  if (!SystemHas(function)) {
-    GTEST_SKIP() << function.name << " is not in Windows "
-                 << version.dwMajorVersion << "." << version.dwMinorVersion
-                 << " build " << version.dwBuildNumber;
-  }
-  EXPECT_NE(gui::LookUpSystemFunction(function.id), nullptr)
-      << function.name << " not found in "
+  const bool has_it = SystemHas(function);
+  EXPECT_EQ(gui::LookUpSystemFunction(function.id) != nullptr, has_it)
+      << function.name << (has_it ? " not found in " : " found in ")
       << testing::PrintToString(std::wstring(function.module)) << " on Windows "
       << version.dwMajorVersion << "." << version.dwMinorVersion << " build "
       << version.dwBuildNumber;
