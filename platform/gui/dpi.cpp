@@ -6,11 +6,6 @@ namespace gui {
 namespace {
 
 // Windows 10's functions (Windows 7 is our oldest).
-template <class Function>
-Function User32Function(const char* name) {
-  return SystemFunction<Function>(GetModuleHandleW(L"user32.dll"), name);
-}
-
 using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
 using AdjustWindowRectExForDpiFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL,
                                                        DWORD, UINT);
@@ -26,7 +21,8 @@ UINT SystemDpi() {
 
 UINT WindowDpi(HWND window) {
   static const auto get_dpi_for_window =
-      User32Function<GetDpiForWindowFunction>("GetDpiForWindow");
+      SystemFunction<GetDpiForWindowFunction>(
+          SystemFunctionId::kGetDpiForWindow);
   if (get_dpi_for_window) {
     if (const UINT dpi = get_dpi_for_window(window)) return dpi;
   }
@@ -35,8 +31,8 @@ UINT WindowDpi(HWND window) {
 
 SIZE WindowSizeForClient(SIZE client, DWORD style, DWORD ex_style, UINT dpi) {
   static const auto adjust_for_dpi =
-      User32Function<AdjustWindowRectExForDpiFunction>(
-          "AdjustWindowRectExForDpi");
+      SystemFunction<AdjustWindowRectExForDpiFunction>(
+          SystemFunctionId::kAdjustWindowRectExForDpi);
   RECT rect{0, 0, client.cx, client.cy};
   if (adjust_for_dpi) {
     adjust_for_dpi(&rect, style, FALSE, ex_style, dpi);

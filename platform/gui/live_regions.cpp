@@ -43,8 +43,7 @@ constexpr IID kAnnotationServiceInterface{
 //
 // ole32's functions are looked up then, not imported: an import would load
 // the COM run time into every start of the program, for a service that is
-// wanted only once a result appears. ole32 is one of the system's known DLLs,
-// so no copy beside the program can stand in for it.
+// wanted only once a result appears.
 struct Com {
   decltype(&CoInitializeEx) initialize = nullptr;
   decltype(&CoCreateInstance) create_instance = nullptr;
@@ -53,11 +52,10 @@ struct Com {
 const Com& ComOnThisThread() {
   static const Com com = [] {
     Com found;
-    const HMODULE ole32 = LoadLibraryW(L"ole32.dll");
-    found.initialize =
-        SystemFunction<decltype(found.initialize)>(ole32, "CoInitializeEx");
+    found.initialize = SystemFunction<decltype(found.initialize)>(
+        SystemFunctionId::kCoInitializeEx);
     found.create_instance = SystemFunction<decltype(found.create_instance)>(
-        ole32, "CoCreateInstance");
+        SystemFunctionId::kCoCreateInstance);
     return found;
   }();
   static thread_local const bool joined =

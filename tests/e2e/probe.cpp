@@ -9,8 +9,9 @@
 // Exit status: 0 done, 1 no main window or the command failed, 2 bad usage.
 //
 // Beside it: probe_json (what it prints), window_view (the program's windows
-// seen from outside) and event_recorder (WinEvents, as a screen reader takes
-// them).
+// seen from outside), probe_clipboard (the clipboard as another program
+// leaves and finds it) and event_recorder (WinEvents, as a screen reader
+// takes them).
 
 #include <fcntl.h>
 #include <io.h>
@@ -31,6 +32,7 @@
 #include "platform/gui/unicode.h"
 #include "tests/e2e/annotation_stand_in.h"
 #include "tests/e2e/event_recorder.h"
+#include "tests/e2e/probe_clipboard.h"
 #include "tests/e2e/probe_json.h"
 #include "tests/e2e/window_view.h"
 #include "tests/fault_hook/fault_hook.h"
@@ -151,32 +153,6 @@ std::string SetTextCommand(HWND main,
     texts += (texts.empty() ? "" : ", ") + Quoted(TextOf(edit));
   }
   return "{\"set\": [" + texts + "]}";
-}
-
-// The clipboard's Unicode text, null where it holds none; with `text`, puts
-// that there first, as another program's copy would.
-std::string ClipboardCommand(std::span<const std::wstring_view> text) {
-  if (!OpenClipboard(nullptr)) Fail("OpenClipboard");
-  std::string answer = "null";
-  if (!text.empty()) {
-    EmptyClipboard();
-    const std::wstring value(text[0]);
-    const std::size_t bytes = (value.size() + 1) * sizeof(wchar_t);
-    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    if (memory) {
-      std::memcpy(GlobalLock(memory), value.c_str(), bytes);
-      GlobalUnlock(memory);
-      if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
-    }
-  }
-  if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* copied = static_cast<const wchar_t*>(GlobalLock(data))) {
-      answer = Quoted(copied);
-      GlobalUnlock(data);
-    }
-  }
-  CloseClipboard();
-  return "{\"clipboard\": " + answer + "}";
 }
 
 // The value the Control Panel stores, which SetLocaleInfoW writes: a running
@@ -379,6 +355,10 @@ constexpr Command kCommands[] = {
    1, 1, true, [](HWND main, Arguments arguments) { return FloatFaultCommand(main, arguments[0]); }},
   {L"clipboard", "[TEXT]", "the clipboard's Unicode text (null for none), after putting TEXT there if given",
    0, 1, false, [](HWND, Arguments arguments) { return ClipboardCommand(arguments); }},
+  {L"clipboard-fill", "TEXT", "puts TEXT on the clipboard as another program's copy of several formats at once (Unicode text, rich text, a picture), and answers as clipboard-formats",
+   1, 1, false, [](HWND, Arguments arguments) { return FillClipboardCommand(arguments[0]); }},
+  {L"clipboard-formats", "", "every format on the clipboard in its order, with its size and a hash of its bytes (null for a GDI handle's), and the clipboard's owner window and its process",
+   0, 0, false, [](HWND, Arguments) { return ClipboardFormatsCommand(); }},
   {L"get-separator", "", "the user's decimal separator",
    0, 0, false, [](HWND, Arguments) { return GetSeparatorCommand(); }},
   {L"set-separator", "CHAR", "sets it and tells every window",

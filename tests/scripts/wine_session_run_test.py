@@ -178,6 +178,36 @@ class WineSessionRun(StubbedSession):
         self.assertFalse([c for c in calls if "--server -p" in c or "Managed" in c],
                          calls)
 
+    # The face the program's scalable fonts ask for, and Wine's stand-in.
+    FONT_SUBSTITUTE = "FontSubstitutes /v Microsoft Sans Serif /d Tahoma /f"
+
+    def test_every_prefix_it_makes_gets_the_font_substitute(self):
+        """A desktop run draws in the same face as a virtual screen's: the
+        substitute goes into the new prefix before the command starts."""
+        ways = (("a session of its own", (), "run", {}),
+                ("--desktop", ("--desktop",), "desktop", {"DISPLAY": ":7"}))
+        substitutes = {}
+        for way, options, name, variables in ways:
+            with self.subTest(way=way):
+                if os.path.exists(self.log):
+                    os.remove(self.log)
+                result = self.run_session(*options, self.tree, name,
+                                          command=COMMAND + ["0"], **variables)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                # What each call asked of Wine, without its prefix and display.
+                asked = [c.split(" ", 3)[3] if c.startswith("wine ") else c
+                         for c in self.calls()]
+                made = asked.index("wineboot -i")
+                command_at = next(i for i, c in enumerate(asked)
+                                  if c.startswith("command "))
+                substituted = [i for i, c in enumerate(asked)
+                               if c.startswith("reg add ") and
+                               c.endswith(self.FONT_SUBSTITUTE)]
+                self.assertTrue(substituted, asked)
+                self.assertTrue(made < substituted[0] < command_at, asked)
+                substitutes[way] = asked[substituted[0]]
+        self.assertEqual(len(set(substitutes.values())), 1, substitutes)
+
 
 
 class FixtureSession(StubbedSession):

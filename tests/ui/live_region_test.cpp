@@ -14,6 +14,7 @@
 
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -192,24 +193,81 @@ TEST(LiveRegion, TheEventFindsTheNewTextInTheWindow) {
   EXPECT_EQ(texts, expected);
 }
 
+// Each CoInitializeEx of the thread it is registered on, as COM answered it:
+// the apartment asked for and the answer. Lives on the stack of its thread,
+// which outlives its registration, so its reference count means nothing.
+class ApartmentRequests final : public IInitializeSpy {
+ public:
+  struct Request {
+    DWORD apartment;
+    HRESULT answer;
+  };
+  std::vector<Request> requests;
+
+  HRESULT WINAPI QueryInterface(REFIID id, void** object) override {
+    if (id == IID_IUnknown || id == IID_IInitializeSpy) {
+      *object = static_cast<IInitializeSpy*>(this);
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG WINAPI AddRef() override { return 2; }
+  ULONG WINAPI Release() override { return 1; }
+  HRESULT WINAPI PreInitialize(DWORD, DWORD) override { return S_OK; }
+  HRESULT WINAPI PostInitialize(HRESULT answer, DWORD apartment,
+                                DWORD) override {
+    requests.push_back({apartment, answer});
+    return answer;
+  }
+  HRESULT WINAPI PreUninitialize(DWORD) override { return S_OK; }
+  HRESULT WINAPI PostUninitialize(DWORD) override { return S_OK; }
+};
+
 // The thread of a live region's window is a single-threaded apartment once
 // it has spoken, as a thread with windows must be: a multithreaded one would
 // call the annotation service from wherever COM pleases. A thread of its
-// own, that nothing else made an apartment first.
+// own, that nothing else made an apartment first. And the program asks for
+// that apartment itself, with its own request: under Wine the thread ends
+// up in one whether the program asks or not, since the system asks for one
+// there too as COM arrives (with COINIT_APARTMENTTHREADED alone), and what
+// the system joined it may leave.
 TEST(LiveRegion, ItsThreadBecomesASingleThreadedApartment) {
   HRESULT found = E_FAIL;
   APTTYPE apartment{};
+  ApartmentRequests asked;
   std::thread([&] {
     ui::TMainForm form;
+    ULARGE_INTEGER cookie{};
+    const HRESULT spying = CoRegisterInitializeSpy(&asked, &cookie);
     SetFields(form, kTypicalFields);
     SendMessageW(form.CalcButton.Handle(), BM_CLICK, 0, 0);
     EXPECT_EQ(form.ResultLabel.Text(), kTypicalPoint);
+    if (SUCCEEDED(spying)) CoRevokeInitializeSpy(cookie);
+    EXPECT_EQ(spying, S_OK) << "CoRegisterInitializeSpy";
     APTTYPEQUALIFIER qualifier{};
     found = CoGetApartmentType(&apartment, &qualifier);
   }).join();
   ASSERT_EQ(found, S_OK) << "in no apartment";
   EXPECT_TRUE(apartment == APTTYPE_STA || apartment == APTTYPE_MAINSTA)
       << "apartment type " << apartment;
+
+  // What the program asks for, and COM's answers that grant it (S_FALSE:
+  // the thread was in that apartment already, and the program now holds
+  // it there too).
+  constexpr DWORD kProgramsRequest =
+      COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE;
+  std::ostringstream seen;
+  bool granted = false;
+  for (const ApartmentRequests::Request& request : asked.requests) {
+    seen << " {apartment " << request.apartment << ", answer 0x" << std::hex
+         << static_cast<unsigned long>(request.answer) << std::dec << "}";
+    granted = granted || (request.apartment == kProgramsRequest &&
+                          (request.answer == S_OK || request.answer == S_FALSE));
+  }
+  EXPECT_TRUE(granted) << "no request of the program's granted among the "
+                          "thread's CoInitializeEx calls:"
+                       << seen.str();
 }
 
 }  // namespace

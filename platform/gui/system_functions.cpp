@@ -1,0 +1,16 @@
+#include "platform/gui/system_functions.h"
+
+namespace gui {
+
+void* LookUpSystemFunction(SystemFunctionId id) {
+  const SystemFunctionName& function = SystemFunctionNamed(id);
+  HMODULE module = GetModuleHandleW(function.module);
+  // Every module of the table is one of the system's known DLLs, so no
+  // copy beside the program can stand in for it.
+  if (!module) module = LoadLibraryW(function.module);
+  if (!module) return nullptr;
+  // GetProcAddress returns every function as one type.
+  return reinterpret_cast<void*>(GetProcAddress(module, function.name));
+}
+
+}  // namespace gui
