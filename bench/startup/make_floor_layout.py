@@ -46,17 +46,7 @@ def in_creation_order(components):
     return ordered
 
 
-def wide(text):
-    """A C wide string literal, ASCII only, whatever the compiler's charset."""
-    out = []
-    for character in text:
-        if character in '"\\':
-            out.append("\\" + character)
-        elif " " <= character <= "~":
-            out.append(character)
-        else:
-            out.append(f"\\u{ord(character):04x}")
-    return 'L"' + "".join(out) + '"'
+wide = design.wide_literal
 
 
 def header_text(layout, source):

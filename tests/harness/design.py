@@ -108,6 +108,20 @@ def write_table(path, columns, rows):
             file.write("\t".join(row[column] for column in columns) + "\n")
 
 
+def wide_literal(text):
+    """A C or C++ wide string literal of `text`, ASCII only, whatever the
+    compiler's charset: the generated headers carry the layout's texts so."""
+    out = []
+    for character in text:
+        if character in '"\\':
+            out.append("\\" + character)
+        elif " " <= character <= "~":
+            out.append(character)
+        else:
+            out.append(f"\\u{ord(character):04x}")
+    return 'L"' + "".join(out) + '"'
+
+
 class Design:
     """The main form as the layout file (tests/data/main_form_layout.tsv)
     states it, apart from ui/main.cpp on purpose. This is its one reader: the

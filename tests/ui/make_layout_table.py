@@ -15,18 +15,7 @@ import sys
 import design
 
 
-def wide(text):
-    """A C++ wide string literal, ASCII only, whatever the compiler's
-    charset."""
-    out = []
-    for character in text:
-        if character in '"\\':
-            out.append("\\" + character)
-        elif " " <= character <= "~":
-            out.append(character)
-        else:
-            out.append(f"\\u{ord(character):04x}")
-    return 'L"' + "".join(out) + '"'
+wide = design.wide_literal
 
 
 def narrow(text):
