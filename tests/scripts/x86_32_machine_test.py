@@ -116,6 +116,7 @@ class Machine(unittest.TestCase):
         finally:
             machine_run.kill()
             machine_run.wait()
+            machine_run.stdout.close()
 
     def test_a_time_out_stops_the_machine(self):
         started = time.monotonic()
@@ -145,6 +146,7 @@ class Machine(unittest.TestCase):
                 finally:
                     machine_run.kill()
                     machine_run.wait()
+                    machine_run.stdout.close()
                 self.assert_no_machine_left()
 
     def test_without_the_machine_it_says_so(self):
