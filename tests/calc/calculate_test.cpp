@@ -6,6 +6,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/numeric_environment.h"
+#include "tests/emulated_x87.h"
 #include "tools/outcome_words.h"
 
 namespace {
@@ -35,6 +36,7 @@ void ExpectCases(std::initializer_list<Case> cases) {
 }
 
 TEST(Calculate, CrossingPoints) {
+  SKIP_WHERE_THE_X87_IS_EMULATED();
   ExpectCases({
       // X1      Z1    F1     X2     Z2    F2       expected
       {{"0",    "0",  "-45", "10",  "0",  "45"},   "point x: 5 z: 5"},
