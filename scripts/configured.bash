@@ -8,6 +8,8 @@
 #                             display, say)
 #   built PRESET TARGET...    all three: installed, configured, then TARGETs
 #                             built
+#   rebuilt PRESET            configures build/PRESET anew and builds all of
+#                             it, for a step that then tests or packs it
 installed() {
   [ -n "${installed_once:-}" ] || scripts/install-deps
   installed_once=1
@@ -21,4 +23,8 @@ built() {
   installed
   configured "$1"
   cmake --build --preset "$1" --target "${@:2}"
+}
+
+rebuilt() {
+  cmake --preset "$1" >/dev/null && cmake --build --preset "$1"
 }

@@ -4,6 +4,7 @@
 #   step NAME LABEL LOG COMMAND [ARGUMENT...]
 #   record NAME LABEL passed|failed LINE
 #   summary NAME=JUNIT...
+#   emulated_preset PRESET
 #
 # A step runs COMMAND with its output through LOG, not a pipe (Wine's
 # services would hold a pipe open), then shows it; record notes the end of
@@ -11,6 +12,7 @@
 # line it printed (or that it failed), then scripts/test-report's lines for
 # the ctest runs and the steps; it returns 1, naming what failed, if anything
 # did.
+source "$(dirname "${BASH_SOURCE[0]}")/configured.bash"  # rebuilt
 
 failed=()
 step_ends=()
@@ -48,4 +50,17 @@ summary() {
     echo "FAILED: ${failed[*]}"
     return 1
   fi
+}
+
+# Configures and builds PRESET here and runs its tests inside the emulated PC
+# (scripts/x86-32-machine), for a machine that cannot run 32-bit code; says
+# how long that took. Fails if any step did.
+emulated_preset() {
+  local preset=$1 started=$SECONDS status=0
+  rebuilt "$preset" &&
+    "$(dirname "${BASH_SOURCE[0]}")/x86-32-machine" ctest --preset "$preset" ||
+    status=$?
+  local took=$((SECONDS - started))
+  echo "$preset: built here, tested inside the emulated machine in $((took / 60)) min $((took % 60)) s"
+  return "$status"
 }

@@ -20,6 +20,8 @@ variable through `env`:
   --timeout  seconds each command may take (default 900)
   --keep DIR keep the cases and every output there (otherwise a temporary
              directory is removed)
+  --cases F  the cases of file F, one a line, instead of generated ones (every
+             outcome need not appear among them)
 
 The cases come from make_cases.py beside this script and go to every command
 as one file on its standard input; the commands run side by side. The check
@@ -174,6 +176,7 @@ def main(argv):
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--timeout", type=float, default=900)
     parser.add_argument("--keep", metavar="DIR")
+    parser.add_argument("--cases", metavar="FILE")
     options = parser.parse_args(argv)
     commands = [shlex.split(command) + (["--read"] if options.read else [])
                 for command in options.commands]
@@ -183,15 +186,25 @@ def main(argv):
     with tempfile.TemporaryDirectory(prefix="compare_builds.") as scratch:
         directory = options.keep or scratch
         os.makedirs(directory, exist_ok=True)
-        cases_path = os.path.join(directory, "cases")
+        cases_path = options.cases or os.path.join(directory, "cases")
         started = time.monotonic()
-        write_cases(cases_path, options)
+        if options.cases:
+            with open(cases_path, "rb") as cases:
+                options.count = cases.read().count(b"\n")
+        else:
+            write_cases(cases_path, options)
         made = time.monotonic()
         try:
             outputs = run_all(commands, cases_path, directory, options.timeout)
             ran = time.monotonic()
             check_identical(commands, outputs, cases_path)
-            counts = check_outcomes(outputs[0], options)
+            if options.cases:
+                counts = count_outcomes(outputs[0], options.read)
+                answers = outputs[0].count(b"\n")
+                if answers != options.count:
+                    raise Mismatch(f"{answers} answers to {options.count} cases")
+            else:
+                counts = check_outcomes(outputs[0], options)
         except Mismatch as mismatch:
             print(f"compare_builds: {mismatch}", file=sys.stderr)
             return 1

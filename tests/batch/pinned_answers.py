@@ -16,7 +16,8 @@ share; this can, since it compares against what they answered before.
 
 --renew writes the command's digest and counts into PINNED instead, after the
 same sanity checks (one answer a case, every outcome answered). Exit status 0
-when all is well, 1 when not, 2 for a usage error.
+when all is well, 1 when not, 2 for a usage error; 77, skipped, inside the
+emulated PC (TORVANEL_X86_32_MACHINE set), where the check cannot hold.
 """
 
 import argparse
@@ -36,6 +37,12 @@ HEADER = """\
 # outcome. These are the program's results: renew them only for an intended
 # change of answers (README, "Pinned answers").
 """
+
+
+# Set inside the emulated PC (scripts/x86-32-machine), whose x87 answers a few
+# cases otherwise than the processor the answers were pinned on.
+EMULATED_MACHINE = "TORVANEL_X86_32_MACHINE"
+SKIPPED = 77
 
 
 class Failure(Exception):
@@ -112,6 +119,10 @@ def main(argv):
     options = parser.parse_args(argv)
     if not options.command:
         parser.error("no COMMAND")
+    if not options.renew and os.environ.get(EMULATED_MACHINE):
+        # The answers were pinned on a real processor (scripts/needs-hardware-x87).
+        print("skipped: the emulated x87 is not the hardware's.")
+        return SKIPPED
     try:
         pinned = read_pinned(options.pinned)
         seed, count = int(pinned["seed"]), int(pinned["count"])

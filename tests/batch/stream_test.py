@@ -21,6 +21,10 @@ import run_tests
 HERE = os.path.dirname(os.path.abspath(__file__))
 ARGUMENTS = argparse.Namespace()
 DEADLINE_SECONDS = 60  # Wine may take a while to start
+# Inside the emulated PC (scripts/x86-32-machine) the x87 is software, and
+# some of the expected answers below, a processor's, come out otherwise.
+HARDWARE_ANSWERS = unittest.skipIf(os.environ.get("TORVANEL_X86_32_MACHINE"),
+                                   "the emulated x87 is not the hardware's")
 
 
 def read_file(name):
@@ -102,6 +106,7 @@ class StreamTest(unittest.TestCase):
         self.assertEqual(batch.finish(), 0)
         self.assertEqual(batch.received, b"point\tx: 5 z: 5\nzero-angle\n")
 
+    @HARDWARE_ANSWERS
     def test_lines_across_reads_come_out_whole(self):
         # The worked examples, many times over: far more than one read, so
         # lines, escapes and CRLF ends fall across every kind of boundary.
@@ -114,6 +119,7 @@ class StreamTest(unittest.TestCase):
         self.assertEqual(len(batch.received), len(expected))
         self.assertTrue(batch.received == expected, "output differs")
 
+    @HARDWARE_ANSWERS
     def test_ten_megabyte_field_is_one_case(self):
         # The last line has no line feed and still counts.
         huge = b"0" * (10 << 20)

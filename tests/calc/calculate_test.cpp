@@ -6,6 +6,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/numeric_environment.h"
+#include "tests/emulated_x87.h"
 #include "tools/outcome_words.h"
 
 namespace {
@@ -35,6 +36,7 @@ void ExpectCases(std::initializer_list<Case> cases) {
 }
 
 TEST(Calculate, CrossingPoints) {
+  SKIP_WHERE_THE_X87_IS_EMULATED();  // a processor's outcomes
   ExpectCases({
       // X1      Z1    F1     X2     Z2    F2       expected
       {{"0",    "0",  "-45", "10",  "0",  "45"},   "point x: 5 z: 5"},
@@ -58,6 +60,7 @@ TEST(Calculate, CrossingPoints) {
 // where a double holds few bits below the unit, so a bit lost on the way can
 // move the point.
 TEST(Calculate, CrossingsThatNeedEveryStepsPrecision) {
+  SKIP_WHERE_THE_X87_IS_EMULATED();  // a processor's outcomes
   ExpectCases({
       // The divisor k1 - k2 rounded to a double.
       {{"-96735,2", "9,2", "1", "6331", "2e15", "-4"},
@@ -134,6 +137,7 @@ TEST(Calculate, CrossingsThatNeedEveryStepsPrecision) {
 }
 
 TEST(Calculate, RoundsTiesToEvenAndNeverShowsMinusZero) {
+  SKIP_WHERE_THE_X87_IS_EMULATED();  // a processor's outcomes
   ExpectCases({
       // X1     Z1   F1     X2    Z2   F2       expected
       {{"0",   "0", "-45", "5",  "0", "45"},   "point x: 2 z: 2"},   // 2.5
@@ -144,6 +148,7 @@ TEST(Calculate, RoundsTiesToEvenAndNeverShowsMinusZero) {
 }
 
 TEST(Calculate, Refusals) {
+  SKIP_WHERE_THE_X87_IS_EMULATED();  // a processor's outcomes
   ExpectCases({
       // X1     Z1    F1     X2    Z2    F2         expected
       {{"0",   "0",  "0",   "0",  "0",  "0"},      "zero-angle"},

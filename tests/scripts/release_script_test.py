@@ -38,8 +38,22 @@ CMAKE = """#!/bin/sh
 echo "cmake $*" >>"$STUB_LOG"
 mkdir -p build/release
 case "$*" in
-  *release-win64*) printf 'win64 zip' >build/release/Torvanel-1.0.0-win64.zip ;;
-  *release-win32*) printf 'win32 zip' >build/release/Torvanel-1.0.0-win32.zip ;;
+  "--workflow --preset release-win64") printf 'win64 zip' >build/release/Torvanel-1.0.0-win64.zip ;;
+  "--workflow --preset release-win32") printf 'win32 zip' >build/release/Torvanel-1.0.0-win32.zip ;;
+esac
+"""
+# cpack packs the 32-bit zip where the emulated machine ran its tests.
+CPACK = """#!/bin/sh
+echo "cpack $*" >>"$STUB_LOG"
+[ "$*" = "--preset release-win32" ] && printf 'win32 zip' >build/release/Torvanel-1.0.0-win32.zip
+"""
+# The emulated machine: installed or not ($MACHINE_READY), its tests passing
+# or not ($MACHINE_TESTS_PASS).
+MACHINE = """#!/bin/sh
+echo "x86-32-machine $*" >>"$STUB_LOG"
+case "$1" in
+  ready) [ "$MACHINE_READY" = yes ] || { echo "Not installed."; exit 1; } ;;
+  ctest) [ "$MACHINE_TESTS_PASS" = yes ] ;;
 esac
 """
 # The probe says nothing where 32-bit code runs, and why not where it does not.
@@ -72,6 +86,7 @@ class ReleaseScript(unittest.TestCase):
         self.tree = os.path.join(self.scratch, "tree")
         self.log = os.path.join(self.scratch, "calls")
         write(os.path.join(self.scratch, "bin", "cmake"), CMAKE, executable=True)
+        write(os.path.join(self.scratch, "bin", "cpack"), CPACK, executable=True)
 
     def make_tree(self, probe="yes", in_git=True):
         scripts = os.path.join(self.tree, "scripts")
@@ -80,6 +95,7 @@ class ReleaseScript(unittest.TestCase):
         shutil.copy(os.path.join(ARGUMENTS.project, "scripts", "uncommitted"), scripts)
         write(os.path.join(scripts, "install-deps"), INSTALL_DEPS, executable=True)
         write(os.path.join(scripts, "x86-32-probe"), PROBE[probe], executable=True)
+        write(os.path.join(scripts, "x86-32-machine"), MACHINE, executable=True)
         write(os.path.join(self.tree, ".gitignore"), "/build/\n")
         write(os.path.join(self.tree, "source.txt"), "one\n")
         if in_git:
@@ -87,11 +103,13 @@ class ReleaseScript(unittest.TestCase):
             git(self.tree, "add", ".")
             git(self.tree, "commit", "-q", "-m", "one")
 
-    def release(self):
+    def release(self, machine_ready="no", machine_tests_pass="yes"):
         path = os.path.join(self.scratch, "bin") + os.pathsep + os.environ["PATH"]
         result = subprocess.run([os.path.join(self.tree, "scripts", "release")],
                                 capture_output=True, text=True, timeout=60,
-                                env={**os.environ, "PATH": path, "STUB_LOG": self.log})
+                                env={**os.environ, "PATH": path, "STUB_LOG": self.log,
+                                     "MACHINE_READY": machine_ready,
+                                     "MACHINE_TESTS_PASS": machine_tests_pass})
         calls = []
         if os.path.exists(self.log):
             with open(self.log) as file:
@@ -159,6 +177,34 @@ class ReleaseScript(unittest.TestCase):
                 check = subprocess.run(["sha256sum", "--strict", "-c", "SHA256SUMS.txt"],
                                        cwd=folder, capture_output=True, text=True)
                 self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
+
+    def test_without_32_bit_mode_the_emulated_machine_tests_the_32_bit_zip(self):
+        emulated = ["cmake --preset release-win32", "cmake --build --preset release-win32",
+                    "x86-32-machine ctest --preset release-win32"]
+        cases = [
+            # machine installed, its tests pass, exit status, zips, calls after win64's
+            ("yes", "yes", 0, ["release-win32", "release-win64"],
+             ["x86-32-machine ready", *emulated, "cpack --preset release-win32"]),
+            ("yes", "no", 1, ["release-win64"], ["x86-32-machine ready", *emulated]),
+            ("no", "yes", 1, ["release-win64"], ["x86-32-machine ready"]),
+        ]
+        for ready, passing, status, presets, calls in cases:
+            with self.subTest(machine_ready=ready, tests_pass=passing):
+                shutil.rmtree(self.tree, ignore_errors=True)
+                if os.path.exists(self.log):
+                    os.remove(self.log)
+                self.make_tree("no")
+                result, made = self.release(ready, passing)
+                said = result.stdout + result.stderr
+                self.assertEqual(result.returncode, status, said)
+                win64 = made.index("cmake --workflow --preset release-win64")
+                self.assertEqual(made[win64 + 1:], calls, said)
+                folder = os.path.join(self.tree, "build", "release")
+                self.assertEqual(sorted(name for name in os.listdir(folder)
+                                        if name.endswith(".zip")),
+                                 sorted(ZIPS[preset] for preset in presets))
+                self.assertEqual("made after its tests passed inside the emulated machine"
+                                 in result.stdout, status == 0, said)
 
 
 if __name__ == "__main__":

@@ -3,7 +3,7 @@
 step shows what its command printed and ends as its command did, whatever the
 command's last line says; the summary gives each step's line, counts each
 step passed or failed as it ended, names what failed, and returns 1 if
-anything did.
+anything did; a preset tested in the emulated machine is built here first.
 """
 
 import argparse
@@ -81,6 +81,56 @@ class TestSteps(unittest.TestCase):
                 self.assertIn("working\nall fine\n== summary\n", said)
                 with open(os.path.join(self.directory, "logs", "a.log")) as log:
                     self.assertEqual(log.read(), "working\nall fine\n")
+
+
+# Stand-ins for emulated_preset's cmake and emulated machine: each logs its
+# call and fails when its name is in $FAILING.
+STAND_IN = """#!/bin/sh
+echo "$(basename "$0") $*" >>"$CALLS"
+case " $FAILING " in *" $(basename "$0") "*) exit 4 ;; esac
+"""
+
+
+class EmulatedPreset(unittest.TestCase):
+    """emulated_preset builds the preset here, then runs its tests inside the
+    emulated machine only once the build succeeded, and fails when either
+    step does."""
+
+    def test_builds_here_then_tests_inside_the_machine(self):
+        cases = [
+            # the stand-ins that fail, the exit status, the calls made
+            ("", 0, ["cmake --preset win32", "cmake --build --preset win32",
+                     "x86-32-machine ctest --preset win32"]),
+            ("cmake", 4, ["cmake --preset win32"]),
+            ("x86-32-machine", 4, ["cmake --preset win32", "cmake --build --preset win32",
+                                   "x86-32-machine ctest --preset win32"]),
+        ]
+        for failing, status, calls in cases:
+            with self.subTest(failing=failing):
+                with tempfile.TemporaryDirectory() as directory:
+                    scripts = os.path.join(directory, "scripts")
+                    os.makedirs(scripts)
+                    library = os.path.join(scripts, "test-steps.bash")
+                    with open(os.path.join(ARGUMENTS.project, "scripts", "test-steps.bash")) as f:
+                        text = f.read()
+                    with open(library, "w") as f:
+                        f.write(text)
+                    for name in ("cmake", "x86-32-machine"):
+                        stand_in = os.path.join(scripts, name)
+                        with open(stand_in, "w") as f:
+                            f.write(STAND_IN)
+                        os.chmod(stand_in, 0o755)
+                    log = os.path.join(directory, "calls")
+                    result = subprocess.run(
+                        ["bash", "-c", f"source {shlex.quote(library)}; emulated_preset win32"],
+                        capture_output=True, text=True, timeout=60, cwd=directory,
+                        env=dict(os.environ, PATH=scripts + os.pathsep + os.environ["PATH"],
+                                 CALLS=log, FAILING=failing))
+                    self.assertEqual(result.returncode, status, result.stdout + result.stderr)
+                    with open(log) as f:
+                        self.assertEqual(f.read().splitlines(), calls)
+                    self.assertIn("win32: built here, tested inside the emulated machine in",
+                                  result.stdout)
 
 
 if __name__ == "__main__":

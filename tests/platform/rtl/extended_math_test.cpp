@@ -9,6 +9,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/numeric_environment.h"
+#include "tests/emulated_x87.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ TEST_F(ExtendedMath, PiIsTheUnitsOwnConstant) {
 // Near a pole the x87 tangent and a library tangent part ways; the program
 // follows the instruction.
 TEST_F(ExtendedMath, TanIsTheX87Tangent) {
+  SKIP_WHERE_THE_X87_IS_EMULATED();
   EXPECT_NEAR(static_cast<double>(rtl::Tan(kPiExtended / 4)), 1.0, 1e-18);
   const long double three_halves_pi = kPiExtended + kHalfPiExtended;
   EXPECT_NEAR(static_cast<double>(rtl::Tan(three_halves_pi)), -5.2705e18,
