@@ -30,8 +30,11 @@ RULES = [
      {"scripts/wine-session", "tests/scripts/wine_session_run_test.py"}),
     ("the configure guard", re.compile(r"CMakeCache\.txt"),
      {"scripts/configured.bash"}),
+    # (the tests of the scripts that build stand in for cmake and read back
+    # the calls it was given)
     ("a preset built for a script to run", re.compile(r"cmake --build --preset"),
-     {"scripts/configured.bash"}),
+     {"scripts/configured.bash", "tests/scripts/release_script_test.py",
+      "tests/scripts/test_steps_test.py"}),
     ("the tree asked whether it is modified", re.compile(r"status --porcelain|"
                                                           r'"status", "--porcelain"'),
      {"scripts/uncommitted"}),

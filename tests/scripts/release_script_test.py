@@ -92,7 +92,8 @@ class ReleaseScript(unittest.TestCase):
         scripts = os.path.join(self.tree, "scripts")
         os.makedirs(scripts)
         shutil.copy(release(), scripts)
-        shutil.copy(os.path.join(ARGUMENTS.project, "scripts", "uncommitted"), scripts)
+        for name in ("uncommitted", "configured.bash"):
+            shutil.copy(os.path.join(ARGUMENTS.project, "scripts", name), scripts)
         write(os.path.join(scripts, "install-deps"), INSTALL_DEPS, executable=True)
         write(os.path.join(scripts, "x86-32-probe"), PROBE[probe], executable=True)
         write(os.path.join(scripts, "x86-32-machine"), MACHINE, executable=True)

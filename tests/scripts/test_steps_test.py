@@ -9,6 +9,7 @@ anything did; a preset tested in the emulated machine is built here first.
 import argparse
 import os
 import shlex
+import shutil
 import subprocess
 import tempfile
 import unittest
@@ -115,6 +116,8 @@ class EmulatedPreset(unittest.TestCase):
                         text = f.read()
                     with open(library, "w") as f:
                         f.write(text)
+                    shutil.copy(os.path.join(ARGUMENTS.project, "scripts", "configured.bash"),
+                                scripts)
                     for name in ("cmake", "x86-32-machine"):
                         stand_in = os.path.join(scripts, name)
                         with open(stand_in, "w") as f:
