@@ -69,10 +69,10 @@ def descendants(node):
 
 
 def name_controls(form):
-    """Names the windows of the form after the design: in each parent, the
-    windows of each class in the order of their places (top, then left) take
-    the names of the design's components of that class there, in the same
-    order. Only the order counts here; the places are checked apart."""
+    """Names the windows of the form after the layout file: in each parent,
+    the windows of each class in the order of their places (top, then left)
+    take the names of the layout's components of that class there, in the
+    same order. Only the order counts here; the places are checked apart."""
     named = {"Form": form}
     pending = ["Form"]
     while pending:
