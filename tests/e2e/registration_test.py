@@ -9,10 +9,11 @@ registration's reading of the file misses, would never run and never fail.
 
 import argparse
 import glob
-import importlib.util
+import importlib
 import json
 import os
 import subprocess
+import sys
 import unittest
 
 import run_tests
@@ -22,10 +23,10 @@ ARGUMENTS = argparse.Namespace()
 
 def test_classes(path):
     """The classes of a test file that hold tests, as unittest finds them."""
-    spec = importlib.util.spec_from_file_location(
-        os.path.basename(path)[:-len(".py")], path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    folder, name = os.path.split(path)
+    if folder not in sys.path:
+        sys.path.insert(0, folder)
+    module = importlib.import_module(name[:-len(".py")])
     loader = unittest.defaultTestLoader
     return {name for name, value in vars(module).items()
             if isinstance(value, type) and issubclass(value, unittest.TestCase)

@@ -12,8 +12,9 @@ with the release checks' reader (tests/harness/pe_reader.py).
 
 import argparse
 import hashlib
-import importlib.util
+import importlib
 import os
+import sys
 import struct
 import unittest
 
@@ -87,11 +88,9 @@ def first_difference(decoded, expected):
 
 def setUpModule():
     global make_icon
-    path = os.path.join(os.path.dirname(os.path.abspath(ARGUMENTS.icon_txt)),
-                        "make_icon.py")
-    found = importlib.util.spec_from_file_location("make_icon", path)
-    make_icon = importlib.util.module_from_spec(found)
-    found.loader.exec_module(make_icon)
+    # make_icon.py lies beside the icon's text, outside the harness's path.
+    sys.path.insert(0, os.path.dirname(os.path.abspath(ARGUMENTS.icon_txt)))
+    make_icon = importlib.import_module("make_icon")
 
 
 class IconTest(unittest.TestCase):
