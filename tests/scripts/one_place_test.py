@@ -20,7 +20,8 @@ FOLDERS = ("scripts", "cmake", "tests", "bench")
 RULES = [
     # what, a pattern that does it, where alone it may stand
     ("Wine's tree named other than as the default of TORVANEL_WINE_ROOT",
-     re.compile(r"(?<!\$\{TORVANEL_WINE_ROOT:-)/opt/torvanel-wine"), set()),
+     re.compile(r'(?<!\$\{TORVANEL_WINE_ROOT:-)(?<!"TORVANEL_WINE_ROOT", ")'
+                r"/opt/torvanel-wine"), set()),
     ("a Wine prefix chosen",
      re.compile(r"WINEPREFIX=(?!/tmp/prefix)[$\w]"),
      {"scripts/wine-session", "cmake/Testing.cmake"}),
