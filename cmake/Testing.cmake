@@ -85,6 +85,10 @@ function(torvanel_set_test_properties name prefix)
       set_property(TEST ${name} PROPERTY ${property} ${${prefix}_${property}})
     endif()
   endforeach()
+  if(DEFINED ${prefix}_TIMEOUT)
+    set_property(GLOBAL APPEND PROPERTY TORVANEL_TIMEOUTS
+                 "${name}" "${${prefix}_TIMEOUT}")
+  endif()
   foreach(property IN LISTS TORVANEL_TEST_LISTS)
     if(${prefix}_${property})
       set_property(TEST ${name} APPEND PROPERTY
@@ -208,4 +212,27 @@ function(torvanel_check_executable target)
                            $<TARGET_FILE:${target}> ${options} TIMEOUT 60)
   torvanel_add_python_test(${target}.pe_check_breaks ${checks}/pe_check_test.py
                            $<TARGET_FILE:${target}> ${options} TIMEOUT 60)
+endfunction()
+
+# Inside the emulated PC (scripts/x86-32-machine) a test takes several times
+# as long as on a processor, and the machine says how many times
+# (TORVANEL_SLOWDOWN): there each time limit given above is stretched by that
+# factor when ctest reads the tests. ctest reads a directory's include files
+# before its tests, so the limits are set from a directory of their own,
+# added after every other (cmake/stretched_timeouts), which calls this.
+function(torvanel_stretch_timeouts)
+  get_property(timeouts GLOBAL PROPERTY TORVANEL_TIMEOUTS)
+  string(CONFIGURE [[
+if("$ENV{TORVANEL_SLOWDOWN}" GREATER 1)
+  set(timeouts "@timeouts@")
+  while(timeouts)
+    list(POP_FRONT timeouts name seconds)
+    math(EXPR seconds "${seconds} * $ENV{TORVANEL_SLOWDOWN}")
+    set_tests_properties("${name}" PROPERTIES TIMEOUT ${seconds})
+  endwhile()
+endif()
+]] script @ONLY)
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/timeouts.cmake "${script}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES
+               ${CMAKE_CURRENT_BINARY_DIR}/timeouts.cmake)
 endfunction()

@@ -19,6 +19,7 @@ import subprocess
 import unittest
 
 import run_tests
+from polling import patience
 
 ARGUMENTS = argparse.Namespace()
 
@@ -33,7 +34,8 @@ class StartupMeasure(unittest.TestCase):
         result = subprocess.run(
             [ARGUMENTS.runner, ARGUMENTS.measure, "--pairs", "3", "--warm-up", "1",
              windows_path(ARGUMENTS.waiting), windows_path(ARGUMENTS.prompt)],
-            capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=240)
+            capture_output=True, text=True, stdin=subprocess.DEVNULL,
+            timeout=patience(240))
         said = result.stdout + result.stderr
         self.assertEqual(result.returncode, 0, said)
         wait = int(ARGUMENTS.wait_ms)

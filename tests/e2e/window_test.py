@@ -26,7 +26,7 @@ from design import (
 from driver import (
     GUI_INMENUMODE, WS_CAPTION, WS_MAXIMIZEBOX, WS_MINIMIZEBOX, WS_SYSMENU,
     WS_TABSTOP, WS_THICKFRAME, descendants, name_controls)
-from polling import poll
+from polling import patience, poll
 from screen import ink, pixels, screenshot
 
 ARGUMENTS = argparse.Namespace()
@@ -209,7 +209,7 @@ class ResultLineTest(unittest.TestCase):
                 poll(lambda: sum(a != b for a, b in zip(pixels(band), shown)),
                      lambda differing: differing == 0,
                      "the window painted anew to look as it did (pixels "
-                     "differing)", timeout=3)
+                     "differing)", timeout=patience(3))
                 screenshot(window["rect"], f"torvanel-longest-{dpi}dpi.png")
                 program.stop()
 

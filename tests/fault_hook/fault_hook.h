@@ -27,9 +27,11 @@ inline constexpr NamedOperation kOperations[] = {
     {L"overflow", Operation::kMaxSquared},
 };
 
-// Runs one x87 operation under whatever control word the thread has. The
-// store of the result is the next x87 instruction: where an unmasked
-// exception that the operation raised traps.
+// Runs one x87 operation under whatever control word the thread has. A
+// processor traps an unmasked exception that the operation raised at the
+// next x87 instruction, the store of the result. The emulated PC's x87
+// (scripts/x86-32-machine) traps it only at an FWAIT, so one follows; on a
+// processor the fault is quietened by then and the FWAIT finds nothing.
 inline void RunOperation(Operation operation) {
   volatile long double zero = 0, one = 1, max = LDBL_MAX, result = 0;
   switch (operation) {
@@ -37,6 +39,7 @@ inline void RunOperation(Operation operation) {
     case Operation::kOneByZero: result = one / zero; break;
     case Operation::kMaxSquared: result = max * max; break;
   }
+  asm volatile("fwait" ::: "memory");
   static_cast<void>(result);
 }
 

@@ -27,7 +27,7 @@ import tempfile
 import time
 
 from design import CAPTION, DESIGN, FIELDS, TYPICAL
-from polling import TIMEOUT, ProbeError, poll
+from polling import TIMEOUT, ProbeError, patience, poll
 from screen import center, screenshot, x_focus_pid, x_root_window, xdotool
 
 
@@ -50,7 +50,7 @@ BS_DEFPUSHBUTTON = 0x1
 # Processes and the form's windows
 
 
-def run_quietly(command, timeout=60):
+def run_quietly(command, timeout=patience(60)):
     """Runs a command; its output goes through files, never pipes, because a
     Wine process may leave services behind that would hold a pipe open."""
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
@@ -111,7 +111,7 @@ class Probe:
             [runner, probe_exe, "serve"], stdin=subprocess.PIPE,
             stdout=subprocess.PIPE, stderr=self.errors)
 
-    def ask(self, *words, timeout=30):
+    def ask(self, *words, timeout=patience(30)):
         command = " ".join(words)
         try:
             self.process.stdin.write(("\t".join(words) + "\n").encode())
@@ -181,7 +181,7 @@ class Torvanel:
             with contextlib.suppress(ProbeError):
                 self.probe("close")
             try:
-                self.process.wait(5)
+                self.process.wait(patience(5))
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()

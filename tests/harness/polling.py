@@ -2,11 +2,22 @@
 A question the probe could not answer yet (ProbeError) counts as "not yet",
 since the window it asks about may still be starting."""
 
+import os
 import time
 
 
+# Inside the emulated PC (scripts/x86-32-machine) every instruction is
+# emulated, and the machine says how many times longer to wait there.
+SLOWDOWN = float(os.environ.get("TORVANEL_SLOWDOWN") or 1)
+
+
+def patience(seconds):
+    """How long to wait for what takes at most `seconds` on a processor."""
+    return seconds * SLOWDOWN
+
+
 # Anything the program does at once should be visible well within this.
-TIMEOUT = 10.0
+TIMEOUT = patience(10.0)
 
 
 class ProbeError(Exception):

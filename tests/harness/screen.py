@@ -7,12 +7,12 @@ import re
 import subprocess
 import sys
 
-from polling import poll
+from polling import patience, poll
 
 
 def xdotool(*args):
     subprocess.run(["xdotool", *args], check=True, stdin=subprocess.DEVNULL,
-                   stdout=subprocess.DEVNULL, timeout=30)
+                   stdout=subprocess.DEVNULL, timeout=patience(30))
 
 
 def x_focus_pid():
@@ -20,7 +20,7 @@ def x_focus_pid():
     key to whichever window of that process has the focus."""
     result = subprocess.run(["xdotool", "getwindowfocus", "getwindowpid"],
                             stdin=subprocess.DEVNULL, capture_output=True,
-                            text=True, timeout=30)
+                            text=True, timeout=patience(30))
     try:
         return int(result.stdout)
     except ValueError:
@@ -30,7 +30,7 @@ def x_focus_pid():
 def x_root_window():
     result = subprocess.run(["xdotool", "search", "--maxdepth", "0", ""],
                             stdin=subprocess.DEVNULL, capture_output=True,
-                            text=True, timeout=30, check=True)
+                            text=True, timeout=patience(30), check=True)
     return result.stdout.split()[0]
 
 
@@ -44,7 +44,7 @@ def grab(rect, file_format="png"):
     return subprocess.run(
         ["import", "-window", "root", "-crop", geometry, "+repage", "-depth",
          "8", f"{file_format}:-"], check=True, stdin=subprocess.DEVNULL,
-        capture_output=True, timeout=60).stdout
+        capture_output=True, timeout=patience(60)).stdout
 
 
 def pixels(rect):
@@ -85,5 +85,5 @@ def screenshot(rect, path):
     picture = poll(lambda: (grab(rect, "ppm"), grab(rect, "ppm")),
                    lambda pair: pair[0] == pair[1], "the screen to settle")[0]
     subprocess.run(["convert", "ppm:-", path], input=picture, check=True,
-                   timeout=60)
+                   timeout=patience(60))
     print(f"screenshot: {os.path.abspath(path)}", file=sys.stderr)

@@ -75,7 +75,7 @@ class Machine(unittest.TestCase):
         probe = os.path.join(ARGUMENTS.project, "scripts", "x86-32-probe")
         inside = f"""
             echo "probe:[$({probe})]"
-            echo "passed:[$PASSED] set:[$SET] not passed:[${{NOT_PASSED-unset}}] marker:[$TORVANEL_X86_32_MACHINE]"
+            echo "passed:[$PASSED] set:[$SET] not passed:[${{NOT_PASSED-unset}}] marker:[$TORVANEL_X86_32_MACHINE] slowdown:[$TORVANEL_SLOWDOWN]"
             echo "working directory:[$PWD]"
             cat {readonly.name}/given
             echo written >{self.shared}/out
@@ -91,7 +91,7 @@ class Machine(unittest.TestCase):
         # The probe prints nothing where 32-bit code runs.
         self.assertEqual(run.stdout.splitlines(), [
             "probe:[]",
-            "passed:[it's here] set:[a b] not passed:[unset] marker:[1]",
+            "passed:[it's here] set:[a b] not passed:[unset] marker:[1] slowdown:[10]",
             f"working directory:[{self.shared}]",
             "read through the share",
             "read-only refused a write"])

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -72,6 +73,15 @@ SeenBox Read(HWND box) {
   return seen;
 }
 
+// How long a box may take to open: a few seconds on a processor, longer
+// inside the emulated PC, which says how many times (TORVANEL_SLOWDOWN).
+std::chrono::milliseconds BoxPatience() {
+  const char* slowdown = std::getenv("TORVANEL_SLOWDOWN");
+  const double factor = slowdown ? std::atof(slowdown) : 0;
+  return std::chrono::milliseconds(
+      static_cast<long long>(5000 * (factor > 1 ? factor : 1)));
+}
+
 }  // namespace
 
 std::wstring ClassName(HWND window) {
@@ -100,8 +110,7 @@ std::optional<SeenBox> WatchForMessageBox(
   std::atomic<bool> done{false};
   std::optional<SeenBox> seen;
   std::thread watcher([&] {
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + BoxPatience();
     HWND box = nullptr;
     while (!done && !box && std::chrono::steady_clock::now() < deadline) {
       box = FindMessageBox(thread);
