@@ -81,7 +81,7 @@ std::string BoxCommand(HWND main) {
       if ((style & SS_TYPEMASK) == SS_ICON) {
         DWORD_PTR handle = 0;
         SendMessageTimeoutW(child, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG,
-                            kTimeoutMs, &handle);
+                            TimeoutMs(), &handle);
         if (handle) {
           icon = true;
           RECT rect;
@@ -113,7 +113,7 @@ std::string NamesCommand(HWND main) {
     if (previous) {
       DWORD_PTR code = 0;
       SendMessageTimeoutW(previous, WM_GETDLGCODE, 0, 0, SMTO_ABORTIFHUNG,
-                          kTimeoutMs, &code);
+                          TimeoutMs(), &code);
       above = Describe(previous) + ", \"static\": " + Bool(code & DLGC_STATIC) +
               "}";
     }
@@ -146,7 +146,7 @@ std::string SetTextCommand(HWND main,
     DWORD_PTR result = 0;
     if (!SendMessageTimeoutW(edit, WM_SETTEXT, 0,
                              reinterpret_cast<LPARAM>(value.c_str()),
-                             SMTO_ABORTIFHUNG, kTimeoutMs, &result) ||
+                             SMTO_ABORTIFHUNG, TimeoutMs(), &result) ||
         !result) {
       Fail("WM_SETTEXT");
     }
@@ -177,7 +177,7 @@ std::string SetSeparatorCommand(std::wstring_view separator) {
   DWORD_PTR result = 0;
   SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0,
                       reinterpret_cast<LPARAM>(L"intl"), SMTO_ABORTIFHUNG,
-                      kTimeoutMs, &result);
+                      TimeoutMs(), &result);
   return GetSeparatorCommand();
 }
 

@@ -4,8 +4,12 @@
 #include <utility>
 
 #include "tests/e2e/probe_json.h"
+#include "tests/slowdown.h"
 
 namespace probe {
+
+UINT TimeoutMs() { return static_cast<UINT>(2000 * Slowdown()); }
+
 namespace {
 
 BOOL CALLBACK CollectWindow(HWND window, LPARAM windows) {
@@ -25,14 +29,14 @@ std::wstring ClassOf(HWND window) {
 std::wstring TextOf(HWND window) {
   DWORD_PTR length = 0;
   if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG,
-                           kTimeoutMs, &length)) {
+                           TimeoutMs(), &length)) {
     return {};
   }
   std::wstring text(length + 1, L'\0');
   DWORD_PTR copied = 0;
   if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(),
                            reinterpret_cast<LPARAM>(text.data()),
-                           SMTO_ABORTIFHUNG, kTimeoutMs, &copied)) {
+                           SMTO_ABORTIFHUNG, TimeoutMs(), &copied)) {
     return {};
   }
   text.resize(std::min<std::size_t>(copied, length));

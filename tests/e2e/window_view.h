@@ -11,8 +11,9 @@
 
 namespace probe {
 
-// How long a question to the program's windows may wait.
-constexpr UINT kTimeoutMs = 2000;
+// How long a question to the program's windows may wait: 2 s, stretched
+// inside the emulated PC.
+UINT TimeoutMs();
 
 std::wstring ClassOf(HWND window);
 // Asks the window itself; a hung program gives "".

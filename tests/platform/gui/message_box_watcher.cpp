@@ -4,8 +4,9 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <thread>
+
+#include "tests/slowdown.h"
 
 namespace {
 
@@ -73,13 +74,9 @@ SeenBox Read(HWND box) {
   return seen;
 }
 
-// How long a box may take to open: a few seconds on a processor, longer
-// inside the emulated PC, which says how many times (TORVANEL_SLOWDOWN).
+// How long a box may take to open.
 std::chrono::milliseconds BoxPatience() {
-  const char* slowdown = std::getenv("TORVANEL_SLOWDOWN");
-  const double factor = slowdown ? std::atof(slowdown) : 0;
-  return std::chrono::milliseconds(
-      static_cast<long long>(5000 * (factor > 1 ? factor : 1)));
+  return std::chrono::milliseconds(static_cast<long long>(5000 * Slowdown()));
 }
 
 }  // namespace
