@@ -8,7 +8,7 @@ import time
 
 # Inside the emulated PC (scripts/x86-32-machine) every instruction is
 # emulated, and the machine says how many times longer to wait there.
-SLOWDOWN = float(os.environ.get("TORVANEL_SLOWDOWN") or 1)
+SLOWDOWN = max(1.0, float(os.environ.get("TORVANEL_SLOWDOWN") or 1))
 
 
 def patience(seconds):
