@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """What scripts/run needs from scripts/wine-session: `wine-session show FILE
 PROGRAM`, headless scripts/run's whole path, saves the screen while the
-program's window shows, and fails, naming the program's exit status, where
-the program ends before its window appears or while the picture is taken,
-whatever that status is. It finds the window by the process ID alone: the ID
+program's window shows, and fails, naming the program's exit status and
+the last it printed, where the program ends before its window appears or
+while the picture is taken, whatever that status is. It finds the window by the process ID alone: the ID
 of the runner it started must be the one Wine puts on the window.
 
 Runs inside the Wine session (DISPLAY and WINEPREFIX set).
@@ -16,6 +16,7 @@ import tempfile
 import unittest
 
 import run_tests
+from polling import patience
 
 ARGUMENTS = argparse.Namespace()
 
@@ -39,10 +40,13 @@ class Show(unittest.TestCase):
 
     def test_fails_naming_the_exit_status_of_a_program_that_ends(self):
         name = os.path.basename(ARGUMENTS.short_lived)
+        # Long enough to be found, short enough to end while wine-session lets
+        # it paint (a second, as the waits here, times the slowdown).
+        brief = str(round(patience(700)))
         cases = [
             # how long its window stays (0: none), its exit status, the failure
-            ("700", "3", f"{name} ended with exit status 3 while its screenshot was taken"),
-            ("700", "0", f"{name} ended with exit status 0 while its screenshot was taken"),
+            (brief, "3", f"{name} ended with exit status 3 while its screenshot was taken"),
+            (brief, "0", f"{name} ended with exit status 0 while its screenshot was taken"),
             ("0", "4", f"{name} ended with exit status 4 before its window appeared"),
         ]
         for milliseconds, status, failure in cases:
@@ -51,6 +55,9 @@ class Show(unittest.TestCase):
                                  milliseconds, status)
                 self.assertEqual(result.returncode, 1, result.stderr)
                 self.assertIn(failure, result.stderr)
+                # What the program said last, passed on.
+                self.assertIn(f"short-lived-window: ends with exit status {status}",
+                              result.stderr)
 
 
 if __name__ == "__main__":
