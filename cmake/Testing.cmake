@@ -41,7 +41,12 @@ if(TORVANEL_TESTS AND WIN32 AND CMAKE_CROSSCOMPILING_EMULATOR)
       WINEPREFIX=${CMAKE_BINARY_DIR}/wine/tests
       WINEDEBUG=-all)
   set(TORVANEL_SESSION ${PROJECT_SOURCE_DIR}/scripts/wine-session)
-  add_test(NAME wine.start COMMAND ${TORVANEL_SESSION} start)
+  # The project's desktop holder (tests/session) keeps the session's
+  # desktop; a project without one starts the session alone.
+  add_test(NAME wine.start
+           COMMAND ${TORVANEL_SESSION} start
+                   "$<$<TARGET_EXISTS:desktop-holder>:--hold;$<TARGET_FILE:desktop-holder>>"
+           COMMAND_EXPAND_LISTS)
   add_test(NAME wine.stop COMMAND ${TORVANEL_SESSION} stop)
   set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine)
   set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)

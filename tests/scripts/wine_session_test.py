@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """What scripts/run needs from scripts/wine-session: `wine-session show FILE
 PROGRAM`, headless scripts/run's whole path, saves the screen while the
-program's window shows, and fails, naming the program's exit status and
-the last it printed, where the program ends before its window appears or
-while the picture is taken, whatever that status is. It finds the window by the process ID alone: the ID
-of the runner it started must be the one Wine puts on the window.
+program's window shows, and fails, naming the program's exit status and the
+last it printed, where the program ends before its window appears or while
+the picture is taken, whatever that status is. It finds the window by the
+process ID alone: the ID of the runner it started must be the one Wine puts
+on the window. And what every test needs from ctest's session: its desktop
+stays while programs come and go.
 
 Runs inside the Wine session (DISPLAY and WINEPREFIX set).
 """
@@ -13,6 +15,7 @@ import argparse
 import os
 import subprocess
 import tempfile
+import time
 import unittest
 
 import run_tests
@@ -58,6 +61,36 @@ class Show(unittest.TestCase):
                 # What the program said last, passed on.
                 self.assertIn(f"short-lived-window: ends with exit status {status}",
                               result.stderr)
+
+
+def desktops():
+    """The processes that keep this prefix's desktop (Wine's explorer.exe
+    /desktop)."""
+    prefix = os.environ["WINEPREFIX"].encode()
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
+                words = cmdline.read().lower()
+            with open(f"/proc/{pid}/environ", "rb") as environ:
+                variables = environ.read().split(b"\0")
+        except OSError:
+            continue  # ended meanwhile
+        if (b"explorer.exe" in words and b"/desktop" in words
+                and b"WINEPREFIX=" + prefix in variables):
+            found.append(pid)
+    return found
+
+
+class HeldDesktop(unittest.TestCase):
+    def test_the_desktop_outlives_the_programs_on_it(self):
+        # Wine closes a desktop a second after the last program on it ends;
+        # the session holds it, so that no program waits for a new one.
+        subprocess.run([ARGUMENTS.runner, ARGUMENTS.short_lived, "100", "0"],
+                       stdin=subprocess.DEVNULL, capture_output=True,
+                       timeout=patience(60), check=True)
+        time.sleep(3)
+        self.assertTrue(desktops(), "the desktop closed after its programs ended")
 
 
 if __name__ == "__main__":
