@@ -436,8 +436,12 @@ class Session:
         """Starts the prefix's Wine server and services anew, and the probe
         with them: Wine reads the screen's dpi only when its server starts."""
         self._probe.close()
-        for command in (["--server", "-k"], ["--server", "-p"], ["wineboot"]):
-            run_quietly([self.runner, *command])
+        # The session's script, beside the runner, starts what holds its
+        # desktop again too.
+        session = os.path.join(os.path.dirname(self.runner), "wine-session")
+        code, _, err = run_quietly([session, "restart"], timeout=patience(300))
+        if code != 0:
+            raise AssertionError(f"wine-session restart failed: {err}")
         self._probe = Probe(self.runner, self.probe_exe)
 
     @contextlib.contextmanager

@@ -6,7 +6,7 @@ last it printed, where the program ends before its window appears or while
 the picture is taken, whatever that status is. It finds the window by the
 process ID alone: the ID of the runner it started must be the one Wine puts
 on the window. And what every test needs from ctest's session: its desktop
-stays while programs come and go.
+stays while programs come and go, after `wine-session restart` too.
 
 Runs inside the Wine session (DISPLAY and WINEPREFIX set).
 """
@@ -83,14 +83,27 @@ def desktops():
 
 
 class HeldDesktop(unittest.TestCase):
-    def test_the_desktop_outlives_the_programs_on_it(self):
-        # Wine closes a desktop a second after the last program on it ends;
-        # the session holds it, so that no program waits for a new one.
+    def program_runs_and_ends(self):
         subprocess.run([ARGUMENTS.runner, ARGUMENTS.short_lived, "100", "0"],
                        stdin=subprocess.DEVNULL, capture_output=True,
                        timeout=patience(60), check=True)
-        time.sleep(3)
-        self.assertTrue(desktops(), "the desktop closed after its programs ended")
+
+    def test_the_desktop_outlives_the_programs_on_it(self):
+        # Wine closes a desktop a second after the last program on it ends;
+        # the session holds it, so that no program waits for a new one. The
+        # holder ends with the server, as a test that changes the screen's dpi
+        # restarts it.
+        cases = [("as started", lambda: None),
+                 ("restarted", lambda: subprocess.run(
+                     [ARGUMENTS.session, "restart"], stdin=subprocess.DEVNULL,
+                     capture_output=True, timeout=patience(300), check=True))]
+        for session, prepare in cases:
+            with self.subTest(session=session):
+                prepare()
+                self.program_runs_and_ends()
+                time.sleep(3)
+                self.assertTrue(desktops(),
+                                "the desktop closed after its programs ended")
 
 
 if __name__ == "__main__":
