@@ -219,7 +219,7 @@ function(torvanel_check_executable target)
                            $<TARGET_FILE:${target}> ${options} TIMEOUT 60)
 endfunction()
 
-# Inside the emulated PC (scripts/x86-32-machine) a test takes several times
+# Inside the emulated PC (x86-32-machine/run) a test takes several times
 # as long as on a processor, and the machine says how many times
 # (TORVANEL_SLOWDOWN): there each time limit given above is stretched by that
 # factor when ctest reads the tests. ctest reads a directory's include files

@@ -1,4 +1,4 @@
-# What the emulated PC (x86-32-machine) tells every command it runs, read the
+# What the emulated PC (x86-32-machine/run) tells every command it runs, read the
 # one way the project reads it; sourced by sh and bash scripts alike. The
 # same two facts have one reader in each of the project's other languages
 # (Python, C++, CMake), and tests/scripts/machine_contract_test.py hands the

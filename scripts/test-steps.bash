@@ -53,12 +53,12 @@ summary() {
 }
 
 # Configures and builds PRESET here and runs its tests inside the emulated PC
-# (scripts/x86-32-machine), for a machine that cannot run 32-bit code; says
+# (x86-32-machine/run), for a machine that cannot run 32-bit code; says
 # how long that took. Fails if any step did.
 emulated_preset() {
   local preset=$1 started=$SECONDS status=0
   rebuilt "$preset" &&
-    "$(dirname "${BASH_SOURCE[0]}")/x86-32-machine" ctest --preset "$preset" ||
+    "$(dirname "${BASH_SOURCE[0]}")/../x86-32-machine/run" ctest --preset "$preset" ||
     status=$?
   local took=$((SECONDS - started))
   echo "$preset: built here, tested inside the emulated machine in $((took / 60)) min $((took % 60)) s"

@@ -1,5 +1,5 @@
 // The tests whose expected values are a real processor's x87 results skip
-// themselves inside the emulated PC (scripts/x86-32-machine): its software
+// themselves inside the emulated PC (x86-32-machine/run): its software
 // x87 computes the transcendental instructions to other last bits, so there
 // they could only fail for the emulator's sake. Standard library only, for
 // the tests of the layers without Windows headers too.

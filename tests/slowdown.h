@@ -1,5 +1,5 @@
 // How many times longer than on a processor a test should wait for the
-// program: 1, or what the emulated PC (scripts/x86-32-machine) says in
+// program: 1, or what the emulated PC (x86-32-machine/run) says in
 // TORVANEL_SLOWDOWN, since every instruction is emulated there. Standard
 // library only, for every layer's tests.
 #ifndef TORVANEL_TESTS_SLOWDOWN_H_

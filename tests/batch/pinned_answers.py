@@ -39,7 +39,7 @@ HEADER = """\
 """
 
 
-# Set inside the emulated PC (scripts/x86-32-machine), whose x87 answers a few
+# Set inside the emulated PC (x86-32-machine/run), whose x87 answers a few
 # cases otherwise than the processor the answers were pinned on.
 EMULATED_MACHINE = "TORVANEL_X86_32_MACHINE"
 SKIPPED = 77

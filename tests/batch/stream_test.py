@@ -21,7 +21,7 @@ import run_tests
 HERE = os.path.dirname(os.path.abspath(__file__))
 ARGUMENTS = argparse.Namespace()
 DEADLINE_SECONDS = 60  # Wine may take a while to start
-# Inside the emulated PC (scripts/x86-32-machine) the x87 is software, and
+# Inside the emulated PC (x86-32-machine/run) the x87 is software, and
 # some of the expected answers below, a processor's, come out otherwise.
 HARDWARE_ANSWERS = unittest.skipIf(os.environ.get("TORVANEL_X86_32_MACHINE"),
                                    "the emulated x87 is not the hardware's")

@@ -30,7 +30,7 @@ inline constexpr NamedOperation kOperations[] = {
 // Runs one x87 operation under whatever control word the thread has. A
 // processor traps an unmasked exception that the operation raised at the
 // next x87 instruction, the store of the result. The emulated PC's x87
-// (scripts/x86-32-machine) traps it only at an FWAIT, so one follows; on a
+// (x86-32-machine/run) traps it only at an FWAIT, so one follows; on a
 // processor the fault is quietened by then and the FWAIT finds nothing.
 inline void RunOperation(Operation operation) {
   volatile long double zero = 0, one = 1, max = LDBL_MAX, result = 0;

@@ -6,7 +6,7 @@ import os
 import time
 
 
-# Inside the emulated PC (scripts/x86-32-machine) every instruction is
+# Inside the emulated PC (x86-32-machine/run) every instruction is
 # emulated, and the machine says how many times longer to wait there.
 SLOWDOWN = max(1.0, float(os.environ.get("TORVANEL_SLOWDOWN") or 1))
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""scripts/install-deps makes the emulated PC (scripts/install-x86-32-machine)
+"""scripts/install-deps makes the emulated PC (x86-32-machine/install)
 wherever this machine cannot run 32-bit code, when asked for with
 --x86-32-machine, and where it is there already (to keep it current); on a
 machine that runs 32-bit code, not asked for and not there, it leaves it
@@ -8,6 +8,11 @@ alone.
 install-deps runs from a scratch folder beside stand-ins for the probe and the
 machine's installer, with a Wine tree that is ready and every host package in
 place, so that it installs nothing itself.
+
+The steps both installers share (scripts/tree-steps.bash) make a tree under a
+temporary name, with debootstrap stood in for: only a complete one takes the
+tree's place, stamped with its recipe, and one that fails half-way leaves
+neither a partial tree nor a stamp.
 
 Usage: install_deps_test.py PROJECT_DIR [unittest options]
 """
@@ -62,10 +67,11 @@ class MachineInstall(unittest.TestCase):
         scripts = os.path.join(scratch.name, "scripts")
         os.makedirs(scripts)
         install_deps = os.path.join(scripts, "install-deps")
-        shutil.copy(os.path.join(ARGUMENTS.project, "scripts", "install-deps"),
-                    install_deps)
+        for name in ("install-deps", "trees.sh", "tree-steps.bash"):
+            shutil.copy(os.path.join(ARGUMENTS.project, "scripts", name), scripts)
         write(os.path.join(scripts, "x86-32-probe"), PROBE[probe], executable=True)
-        write(os.path.join(scripts, "install-x86-32-machine"), INSTALLER,
+        os.makedirs(os.path.join(scratch.name, "x86-32-machine"))
+        write(os.path.join(scratch.name, "x86-32-machine", "install"), INSTALLER,
               executable=True)
         wine = os.path.join(scratch.name, "wine")
         os.makedirs(wine)
@@ -83,6 +89,79 @@ class MachineInstall(unittest.TestCase):
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
         self.assertIn(f"install-deps: Wine 10.0 from Debian sid in {wine}", run.stdout)
         return os.path.exists(log)
+
+
+# debootstrap's stand-in: a base tree of one file, or a failure when told.
+DEBOOTSTRAP = """#!/bin/sh
+[ -z "$DEBOOTSTRAP_FAILS" ] || { echo "no mirror" >&2; exit 1; }
+mkdir -p "$3/etc" && echo "$2" >"$3/etc/suite"
+"""
+# Makes a tree as both installers do; $FAIL_AFTER_BASE stops it half-way.
+MAKE_TREE = """
+set -euo pipefail
+source "$0"
+root=$1 recipe=$2
+if tree_ready "$root" "$recipe"; then echo ready; exit 0; fi
+begin_tree "$root" bookworm http://mirror.invalid || exit 3
+in_tree true 2>/dev/null || true  # chroot needs root; the tree is what counts here
+[ -z "${FAIL_AFTER_BASE:-}" ] || exit 4
+echo more >"$partial/etc/more"
+finish_tree "$root" "$recipe"
+echo made
+"""
+
+
+class TreeSteps(unittest.TestCase):
+    def setUp(self):
+        scratch = tempfile.TemporaryDirectory(prefix="tree-steps-")
+        self.addCleanup(scratch.cleanup)
+        self.scratch = scratch.name
+        self.root = os.path.join(self.scratch, "tree")
+        os.makedirs(os.path.join(self.scratch, "bin"))
+        write(os.path.join(self.scratch, "bin", "debootstrap"), DEBOOTSTRAP,
+              executable=True)
+
+    def make(self, recipe, **environment):
+        steps = os.path.join(ARGUMENTS.project, "scripts", "tree-steps.bash")
+        path = os.path.join(self.scratch, "bin") + os.pathsep + os.environ["PATH"]
+        return subprocess.run(["bash", "-c", MAKE_TREE, steps, self.root, recipe],
+                              capture_output=True, text=True, timeout=60,
+                              env=dict(os.environ, PATH=path, **environment))
+
+    def files(self):
+        return sorted(os.path.relpath(os.path.join(d, n), self.scratch)
+                      for d, _, names in os.walk(self.scratch) for n in names
+                      if not d.startswith(os.path.join(self.scratch, "bin")))
+
+    def test_a_tree_takes_its_place_only_complete_and_once_per_recipe(self):
+        made = self.make("recipe 1")
+        self.assertEqual((made.returncode, made.stdout), (0, "made\n"), made.stderr)
+        self.assertEqual(self.files(), ["tree/.torvanel-ready", "tree/etc/more",
+                                        "tree/etc/suite"])
+        with open(os.path.join(self.root, ".torvanel-ready")) as stamp:
+            self.assertEqual(stamp.read(), "recipe 1\n")
+        self.assertEqual(self.make("recipe 1").stdout, "ready\n")
+        self.assertEqual(self.make("recipe 2").stdout, "made\n")
+
+    def test_a_tree_that_fails_half_way_leaves_the_old_one_and_no_partial(self):
+        self.assertEqual(self.make("recipe 1").stdout, "made\n")
+        cases = [  # what fails, the exit status, debootstrap's log left to read
+            ({"DEBOOTSTRAP_FAILS": "1"}, 3, "no mirror\n"),
+            ({"FAIL_AFTER_BASE": "1"}, 4, None),
+        ]
+        log = self.root + ".partial.log"
+        for environment, status, said in cases:
+            with self.subTest(environment):
+                failed = self.make("recipe 2", **environment)
+                self.assertEqual(failed.returncode, status, failed.stderr)
+                self.assertFalse(os.path.exists(self.root + ".partial"))
+                self.assertEqual(self.make("recipe 1").stdout, "ready\n")
+                if said is None:
+                    self.assertFalse(os.path.exists(log))
+                else:
+                    with open(log) as left:
+                        self.assertEqual(left.read(), said)
+                    os.remove(log)
 
 
 if __name__ == "__main__":

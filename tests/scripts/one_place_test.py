@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """What the scripts, the build and the tests do in one place only, checked on
-the sources: where Wine lives (every script takes $TORVANEL_WINE_ROOT), where
+the sources: where the two trees live (their defaults in scripts/trees.sh), where
 a prefix goes and which display a session takes (scripts/wine-session), the
 configure guard and the build of a preset before it runs (both
 scripts/configured.bash), and the question whether the tree is modified
@@ -16,12 +16,11 @@ import run_tests
 
 ARGUMENTS = argparse.Namespace()
 
-FOLDERS = ("scripts", "cmake", "tests", "bench")
+FOLDERS = ("scripts", "cmake", "tests", "bench", "x86-32-machine")
 RULES = [
     # what, a pattern that does it, where alone it may stand
-    ("Wine's tree named other than as the default of TORVANEL_WINE_ROOT",
-     re.compile(r'(?<!\$\{TORVANEL_WINE_ROOT:-)(?<!"TORVANEL_WINE_ROOT", ")'
-                r"/opt/torvanel-wine"), set()),
+    ("a tree's default path named", re.compile(r"/opt/torvanel-"),
+     {"scripts/trees.sh"}),
     ("a Wine prefix chosen",
      re.compile(r"WINEPREFIX=(?!/tmp/prefix)[$\w]"),
      {"scripts/wine-session", "cmake/Testing.cmake"}),

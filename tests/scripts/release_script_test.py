@@ -96,7 +96,7 @@ class ReleaseScript(unittest.TestCase):
             shutil.copy(os.path.join(ARGUMENTS.project, "scripts", name), scripts)
         write(os.path.join(scripts, "install-deps"), INSTALL_DEPS, executable=True)
         write(os.path.join(scripts, "x86-32-probe"), PROBE[probe], executable=True)
-        write(os.path.join(scripts, "x86-32-machine"), MACHINE, executable=True)
+        write(os.path.join(self.tree, "x86-32-machine", "run"), MACHINE, executable=True)
         write(os.path.join(self.tree, ".gitignore"), "/build/\n")
         write(os.path.join(self.tree, "source.txt"), "one\n")
         if in_git:

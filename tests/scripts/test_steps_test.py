@@ -87,8 +87,8 @@ class TestSteps(unittest.TestCase):
 # Stand-ins for emulated_preset's cmake and emulated machine: each logs its
 # call and fails when its name is in $FAILING.
 STAND_IN = """#!/bin/sh
-echo "$(basename "$0") $*" >>"$CALLS"
-case " $FAILING " in *" $(basename "$0") "*) exit 4 ;; esac
+echo "NAME $*" >>"$CALLS"
+case " $FAILING " in *" NAME "*) exit 4 ;; esac
 """
 
 
@@ -118,10 +118,12 @@ class EmulatedPreset(unittest.TestCase):
                         f.write(text)
                     shutil.copy(os.path.join(ARGUMENTS.project, "scripts", "configured.bash"),
                                 scripts)
-                    for name in ("cmake", "x86-32-machine"):
-                        stand_in = os.path.join(scripts, name)
+                    os.makedirs(os.path.join(directory, "x86-32-machine"))
+                    for name, path in (("cmake", "scripts/cmake"),
+                                       ("x86-32-machine", "x86-32-machine/run")):
+                        stand_in = os.path.join(directory, path)
                         with open(stand_in, "w") as f:
-                            f.write(STAND_IN)
+                            f.write(STAND_IN.replace("NAME", name))
                         os.chmod(stand_in, 0o755)
                     log = os.path.join(directory, "calls")
                     result = subprocess.run(

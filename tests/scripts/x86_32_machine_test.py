@@ -1,16 +1,22 @@
 #!/usr/bin/env python3
-"""The emulated PC (scripts/x86-32-machine run): a command inside it runs
+"""The emulated PC (x86-32-machine/run run): a command inside it runs
 32-bit code, gets only the environment passed on purpose, reads and writes the
-shared folders as shared, streams its output as it comes, on the right
-stream, and its exit status comes back; a time-out, an interrupt and a kill
-each stop the machine and leave none of its processes behind.
+shared folders as shared (the root and the project's Wine writable only in
+the machine), streams its output as it comes, on the right stream, and its
+exit status comes back; a time-out, an interrupt and a kill each stop the
+machine and leave none of its processes behind. Its ctest verb runs ctest
+inside on the project's build trees, each seeing its machine prefix as its
+Wine folder, and first gives each 32-bit tree without one a copy of the
+prefix made at install (tried without booting, on stand-in trees).
 
-Each case boots a machine (a few seconds each under emulation). Where the
-machine is not installed, the test ends as skipped (77) and says so.
+Each case that boots a machine takes from seconds to a minute under
+emulation. Where the machine is not installed, the test ends as skipped (77)
+and says so.
 """
 
 import argparse
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -25,7 +31,7 @@ SKIPPED = 77
 
 
 def machine():
-    return os.path.join(ARGUMENTS.project, "scripts", "x86-32-machine")
+    return os.path.join(ARGUMENTS.project, "x86-32-machine", "run")
 
 
 def processes_naming(text):
@@ -39,6 +45,15 @@ def processes_naming(text):
         except OSError:
             pass
     return found
+
+
+def trees_here():
+    """The two trees as the machine finds them here."""
+    said = subprocess.run(
+        ["sh", "-c", '. "$0"; echo "$TORVANEL_X86_32_ROOT"; echo "$TORVANEL_WINE_ROOT"',
+         os.path.join(ARGUMENTS.project, "scripts", "trees.sh")],
+        capture_output=True, text=True, check=True).stdout.splitlines()
+    return dict(zip(("TORVANEL_X86_32_ROOT", "TORVANEL_WINE_ROOT"), said))
 
 
 class Machine(unittest.TestCase):
@@ -73,6 +88,7 @@ class Machine(unittest.TestCase):
         with open(os.path.join(readonly.name, "given"), "w") as given:
             given.write("read through the share\n")
         probe = os.path.join(ARGUMENTS.project, "scripts", "x86-32-probe")
+        layer_probe = os.path.basename(self.shared)
         inside = f"""
             echo "probe:[$({probe})]"
             echo "passed:[$PASSED] set:[$SET] not passed:[${{NOT_PASSED-unset}}] marker:[$TORVANEL_X86_32_MACHINE] slowdown:[$TORVANEL_SLOWDOWN]"
@@ -80,6 +96,8 @@ class Machine(unittest.TestCase):
             cat {readonly.name}/given
             echo written >{self.shared}/out
             touch {readonly.name}/refused 2>/dev/null || echo "read-only refused a write"
+            touch /etc/{layer_probe} && echo "the root took a write"
+            touch "$TORVANEL_WINE_ROOT/{layer_probe}" && echo "Wine's tree took a write"
             echo "to standard error" >&2
             exit 7"""
         run = subprocess.run(
@@ -94,11 +112,18 @@ class Machine(unittest.TestCase):
             "passed:[it's here] set:[a b] not passed:[unset] marker:[1] slowdown:[10]",
             f"working directory:[{self.shared}]",
             "read through the share",
-            "read-only refused a write"])
+            "read-only refused a write",
+            "the root took a write",
+            "Wine's tree took a write"])
         self.assertEqual(run.stderr, "to standard error\n")
         with open(os.path.join(self.shared, "out")) as written:
             self.assertEqual(written.read(), "written\n")
         self.assertFalse(os.path.exists(os.path.join(readonly.name, "refused")))
+        # Under a layer: the writes stayed in the machine.
+        trees = trees_here()
+        for written in (os.path.join(trees["TORVANEL_X86_32_ROOT"], "etc", layer_probe),
+                        os.path.join(trees["TORVANEL_WINE_ROOT"], layer_probe)):
+            self.assertFalse(os.path.exists(written), written)
 
     def test_output_arrives_while_the_command_runs(self):
         # The command waits for a file that this test makes only after it has
@@ -162,11 +187,96 @@ class Machine(unittest.TestCase):
         self.assertIn("not installed", ready.stdout)
 
 
+# A build tree of two tests, one that tells what it sees inside and one that
+# fails.
+TESTS_INSIDE = """add_test(sees "sh" "-c" "echo marker=$TORVANEL_X86_32_MACHINE display=$TORVANEL_VIRTUAL_DISPLAY; echo seen >wine/mark")
+add_test(fails "false")
+"""
+
+
+class Ctest(unittest.TestCase):
+    def test_runs_ctest_inside_on_a_build_tree_and_returns_its_status(self):
+        build = os.path.join(ARGUMENTS.project, "build")
+        os.makedirs(build, exist_ok=True)
+        tree = tempfile.TemporaryDirectory(prefix="x86-32-machine-test-", dir=build)
+        self.addCleanup(tree.cleanup)
+        with open(os.path.join(tree.name, "CTestTestfile.cmake"), "w") as tests:
+            tests.write(TESTS_INSIDE)
+        run = subprocess.run(
+            [machine(), "ctest", "--test-dir", tree.name, "-V"], capture_output=True,
+            text=True, timeout=600, env=dict(os.environ, TORVANEL_VIRTUAL_DISPLAY=":321"))
+        # ctest's own status for a failed test.
+        self.assertEqual(run.returncode, 8, run.stdout + run.stderr)
+        self.assertIn("marker=1 display=:321", run.stdout)
+        self.assertRegex(run.stdout, r"1/2 Test #1: sees \.+ +Passed")
+        self.assertRegex(run.stdout, r"2/2 Test #2: fails \.+\*+Failed")
+        # The tree's Wine folder inside is its machine prefixes' folder here.
+        with open(os.path.join(tree.name, "wine-x86-32-machine", "mark")) as mark:
+            self.assertEqual(mark.read(), "seen\n")
+
+
+class PrefixSeeding(unittest.TestCase):
+    """Before it boots, the ctest verb copies the machine's prefix template
+    into each 32-bit build tree that has no machine prefix yet, and only where
+    the template was made with the Wine installed now. Tried on a scratch
+    project whose machine is missing, so nothing boots."""
+
+    def setUp(self):
+        scratch = tempfile.TemporaryDirectory(prefix="x86-32-machine-seed-")
+        self.addCleanup(scratch.cleanup)
+        self.scratch = scratch.name
+        shutil.copytree(os.path.join(ARGUMENTS.project, "x86-32-machine"),
+                        os.path.join(self.scratch, "project", "x86-32-machine"))
+        os.makedirs(os.path.join(self.scratch, "project", "scripts"))
+        shutil.copy(os.path.join(ARGUMENTS.project, "scripts", "trees.sh"),
+                    os.path.join(self.scratch, "project", "scripts"))
+        self.write("machine/machine/wine-prefix/system.reg", "template\n")
+        self.write("wine/.torvanel-wine-version", "10.0\n")
+
+    def write(self, relative, text):
+        path = os.path.join(self.scratch, relative)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as file:
+            file.write(text)
+
+    def seeded(self, template_made_with):
+        self.write("machine/machine/wine-prefix.wine-version", template_made_with)
+        build = "project/build/"
+        self.write(build + "win32/CTestTestfile.cmake", "add_test(x86_32.probe ...)\n")
+        self.write(build + "release-win32/CTestTestfile.cmake", "add_test(x86_32.probe ...)\n")
+        self.write(build + "release-win32/wine-x86-32-machine/tests/system.reg", "its own\n")
+        self.write(build + "win64/CTestTestfile.cmake", "add_test(wine.start ...)\n")
+        run = subprocess.run(
+            [os.path.join(self.scratch, "project", "x86-32-machine", "run"), "ctest"],
+            capture_output=True, text=True, timeout=60,
+            env=dict(os.environ, TORVANEL_X86_32_ROOT=os.path.join(self.scratch, "machine"),
+                     TORVANEL_WINE_ROOT=os.path.join(self.scratch, "wine")))
+        self.assertIn("the emulated machine is not installed", run.stderr)
+        found = {}
+        for tree in ("win32", "release-win32", "win64"):
+            registry = os.path.join(self.scratch, build, tree, "wine-x86-32-machine",
+                                    "tests", "system.reg")
+            if os.path.exists(registry):
+                with open(registry) as text:
+                    found[tree] = text.read().strip()
+        return found
+
+    def test_each_32_bit_tree_without_a_prefix_gets_the_current_template(self):
+        cases = [  # the Wine the template was made with, the prefixes then
+            ("10.0\n", {"win32": "template", "release-win32": "its own"}),
+            ("9.22\n", {"release-win32": "its own"}),
+        ]
+        for made_with, prefixes in cases:
+            with self.subTest(made_with=made_with):
+                self.assertEqual(self.seeded(made_with), prefixes)
+                shutil.rmtree(os.path.join(self.scratch, "project", "build"))
+
+
 if __name__ == "__main__":
     ARGUMENTS.project = sys.argv[1] if len(sys.argv) > 1 else None
     if ARGUMENTS.project:
-        why_not = subprocess.run([os.path.join(ARGUMENTS.project, "scripts", "x86-32-machine"),
-                                  "ready"], capture_output=True, text=True).stdout.strip()
+        why_not = subprocess.run([machine(), "ready"], capture_output=True,
+                                 text=True).stdout.strip()
         if why_not:
             print(f"skipped: {why_not}")
             sys.exit(SKIPPED)

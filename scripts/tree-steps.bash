@@ -1,0 +1,41 @@
+# The steps of making a Debian tree of its own, shared by scripts/install-deps
+# (the Wine tree) and x86-32-machine/install (the emulated PC's tree). A tree
+# is made under a temporary name and renamed only when complete, so a run that
+# stops half-way never leaves a tree that looks ready; its stamp
+# (ROOT/.torvanel-ready) holds the recipe it was made from, and a tree made
+# from another recipe is made again.
+
+# Whether ROOT is complete and made from RECIPE.
+tree_ready() {
+  [ -f "$1/.torvanel-ready" ] && [ "$(cat "$1/.torvanel-ready")" = "$2" ]
+}
+
+# Starts ROOT afresh in $partial (ROOT.partial), with SUITE's minimal base
+# from MIRROR; removed when the script ends before finish_tree. Fails with
+# debootstrap's log left beside it.
+begin_tree() {
+  local root=$1 suite=$2 mirror=$3
+  partial=$root.partial
+  rm -rf --one-file-system "$partial"
+  trap 'rm -rf --one-file-system "$partial"' EXIT
+  debootstrap --variant=minbase "$suite" "$partial" "$mirror" >"$partial.log" 2>&1 ||
+    return
+  rm -f "$partial.log"
+}
+
+# Runs a command as root inside the tree being made, with /proc and /dev, in
+# a mount namespace of its own, so nothing stays mounted after it.
+in_tree() {
+  unshare --mount --propagation private -- sh -c '
+    mount --rbind /proc "$0/proc" && mount --rbind /dev "$0/dev" &&
+    exec chroot "$0" env DEBIAN_FRONTEND=noninteractive "$@"' "$partial" "$@"
+}
+
+# Stamps the tree being made with RECIPE and puts it in ROOT's place.
+finish_tree() {
+  local root=$1 recipe=$2
+  echo "$recipe" >"$partial/.torvanel-ready"
+  rm -rf --one-file-system "$root"
+  mv "$partial" "$root"
+  trap - EXIT
+}
