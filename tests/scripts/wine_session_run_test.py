@@ -77,8 +77,10 @@ class StubbedSession(unittest.TestCase):
         bin_dir = os.path.join(self.scratch, "bin")
         os.makedirs(scripts)
         os.makedirs(bin_dir)
-        for script in ("wine-session", "usage.bash"):
+        for script in ("wine-session", "usage.bash", "machine-contract.sh"):
             shutil.copy(os.path.join(ARGUMENTS.project, "scripts", script), scripts)
+        shutil.copytree(os.path.join(ARGUMENTS.project, "scripts", "session"),
+                        os.path.join(scripts, "session"))
         write(os.path.join(scripts, "wine-run"), WINE_RUN)
         write(os.path.join(bin_dir, "xdpyinfo"), XDPYINFO)
         write(os.path.join(bin_dir, "Xvfb"), XVFB)
