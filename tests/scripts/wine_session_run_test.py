@@ -31,6 +31,7 @@ ARGUMENTS = argparse.Namespace()
 
 WINE_RUN = """#!/bin/sh
 echo "wine $WINEPREFIX ${DISPLAY:-} $*" >>"$STUB_LOG"
+case $1 in */desktop-stand-in) exec "$@" ;; esac
 if [ "$*" = "wineboot -i" ]; then
   mkdir -p "$WINEPREFIX" && : >"$WINEPREFIX/system.reg" && : >"$WINEPREFIX/user.reg"
 fi
@@ -52,6 +53,22 @@ sleep 30 & wait
 """
 XDPYINFO = """#!/bin/sh
 [ -f "/tmp/.X${2#:}-lock" ]
+"""
+# Stands in for the desktop holder, which the stub runner runs as it is. Its
+# other lines (its own path among them) say "desktop" too; only the exact
+# announcement, in Windows' line ending, is its word. It touches a file when it
+# says so, for the test to see when that was.
+STAND_IN = """#!/bin/sh
+echo "desktop-holder: no desktop yet, error 1400"
+echo "$0"
+case $STAND_IN in
+  late)
+    sleep 1.5
+    : >"$0.announced"
+    printf 'desktop-holder: holding the desktop\\r\\n' ;;
+  almost) echo "desktop-holder: holding the desktop soon" ;;
+esac
+exec sleep 10
 """
 # Displays the stubs take: none a real server here would pick.
 DISPLAYS = range(60970, 60980)
@@ -263,6 +280,64 @@ class FixtureSession(StubbedSession):
         self.assertEqual(display, f":{first + 1}")
         self.assertEqual([c for c in self.calls() if c.startswith("Xvfb")],
                          [f"Xvfb :{first}", f"Xvfb :{first + 1}"])
+
+    def test_start_hold_returns_once_the_holder_holds_the_desktop(self):
+        holder = os.path.join(self.scratch, "desktop-stand-in")
+        write(holder, STAND_IN)
+        announced = holder + ".announced"
+        cases = [
+            # how the holder behaves, whether start succeeds
+            ("late", True),
+            ("never", False),
+            ("almost", False),
+        ]
+        for behaviour, held in cases:
+            with self.subTest(holder=behaviour):
+                if os.path.exists(announced):
+                    os.remove(announced)
+                began = time.monotonic()
+                started = self.fixture("start", "--hold", holder, STAND_IN=behaviour,
+                                       TORVANEL_HOLD_SECONDS="3",
+                                       TORVANEL_VIRTUAL_DISPLAY=str(DISPLAYS[3]))
+                took = time.monotonic() - began
+                self.fixture("stop")
+                if held:
+                    self.assertEqual(started.returncode, 0, started.stderr)
+                    self.assertTrue(os.path.exists(announced),
+                                    f"start returned after {took:.1f} s, "
+                                    "before the holder said it held the desktop")
+                else:
+                    self.assertEqual(started.returncode, 1, started.stderr)
+                    self.assertIn("no desktop held by desktop-stand-in within 3 s",
+                                  started.stderr)
+                    self.assertGreaterEqual(took, 3)
+
+    def test_the_session_ends_with_the_process_that_started_it(self):
+        """As ctest's interrupted run ends: a Ctrl+C signals its whole process
+        group, and no cleanup fixture runs."""
+        started = os.path.join(self.scratch, "started")
+        caller = subprocess.Popen(
+            ["sh", "-c", '"$0" start && : >"$1" && exec sleep 60', self.session, started],
+            env={**self.environment, "WINEPREFIX": self.prefix,
+                 "TORVANEL_VIRTUAL_DISPLAY": str(DISPLAYS[4])},
+            start_new_session=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(caller.wait)
+        self.addCleanup(lambda: caller.poll() is None and os.killpg(caller.pid, signal.SIGKILL))
+        deadline = time.monotonic() + 30
+        while not os.path.exists(started):
+            self.assertIsNone(caller.poll(), "start failed")
+            self.assertLess(time.monotonic(), deadline, "the session never started")
+            time.sleep(0.1)
+        os.killpg(caller.pid, signal.SIGINT)
+        caller.wait(timeout=30)
+        deadline = time.monotonic() + 10
+        while os.path.exists(self.record) or "Xvfb ended" not in self.calls():
+            self.assertLess(time.monotonic(), deadline,
+                            f"the session outlived its caller: {self.calls()}")
+            time.sleep(0.1)
+        self.assertTrue(any(c.endswith(" --server -k") for c in self.calls()),
+                        self.calls())
+
 
 if __name__ == "__main__":
     run_tests.main(__doc__, ARGUMENTS, project="the project's folder")
