@@ -34,16 +34,15 @@ substitute_fonts() {
 }
 
 # A program that crashes would have Wine start its debugger on it
-# (winedbg --auto), which waits, and the test that ran it with it. Without
-# a debugger named the program ends at once with its exception code. Both
-# registry views: the 32-bit programs read their own.
+# (winedbg --auto), which waits, and the test that ran it with it. Wine falls
+# back to winedbg where the prefix names no debugger, so it names one that
+# cannot start: an empty command. The program then ends at once with its
+# exception code.
 no_debugger() {
-  local key view
-  if ! grep -qF '"Debugger"=' "$WINEPREFIX/system.reg"; then return; fi
-  key='Microsoft\Windows NT\CurrentVersion\AeDebug'
-  for view in 'HKLM\Software' 'HKLM\Software\Wow6432Node'; do
-    quiet "$wine" reg delete "$view\\$key" /v Debugger /f || true
-  done
+  if grep -qxF '"Debugger"=""' "$WINEPREFIX/system.reg"; then return; fi
+  quiet "$wine" reg add \
+    'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
+    /v Debugger /d '' /f
   quiet "$wine" --server -w
 }
 

@@ -227,6 +227,39 @@ class WineSessionRun(StubbedSession):
                 substitutes[way] = asked[substituted[0]]
         self.assertEqual(len(set(substitutes.values())), 1, substitutes)
 
+    def test_a_session_prefix_names_a_debugger_that_cannot_start(self):
+        """Wine starts winedbg on a crashing program unless the prefix names
+        another debugger: an empty one, once, in new and older prefixes."""
+        prefix = os.path.join(self.tree, "wine", "run")
+        registry = os.path.join(prefix, "system.reg")
+        cases = [
+            # the prefix's registry before, whether the setting is made
+            ("new", None, True),
+            ("older, naming winedbg", '"Debugger"="winedbg --auto %ld %ld"\n', True),
+            ("set already", '"Auto"="1"\n"Debugger"=""\n', False),
+        ]
+        for prefix_is, registry_text, made in cases:
+            with self.subTest(prefix=prefix_is):
+                shutil.rmtree(prefix, ignore_errors=True)
+                if registry_text is not None:
+                    os.makedirs(prefix)
+                    write(registry, registry_text)
+                    write(os.path.join(prefix, "user.reg"), "")
+                if os.path.exists(self.log):
+                    os.remove(self.log)
+                result = self.run_session(self.tree, "run", command=COMMAND + ["0"])
+                self.assertEqual(result.returncode, 0, result.stderr)
+                asked = [c.split(" ", 3)[3] if c.startswith("wine ") else c
+                         for c in self.calls()]
+                command_at = next(i for i, c in enumerate(asked)
+                                  if c.startswith("command "))
+                named = [i for i, c in enumerate(asked) if c == self.NO_DEBUGGER]
+                self.assertEqual(bool(named), made, asked)
+                if made:
+                    self.assertLess(named[0], command_at, asked)
+
+    NO_DEBUGGER = ("reg add HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug"
+                   " /v Debugger /d  /f")
 
 
 class FixtureSession(StubbedSession):
