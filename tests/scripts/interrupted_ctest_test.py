@@ -99,7 +99,7 @@ class InterruptedCtest(unittest.TestCase):
             if time.monotonic() > deadline:
                 left = processes_of(prefix)
                 if running(screen):
-                    left[int(screen)] = "Xvfb"
+                    left[int(screen)] = "the X screen"
                 self.fail(f"left running after the interrupted ctest: {left}")
             time.sleep(0.2)
 
