@@ -35,8 +35,8 @@ if(TORVANEL_TESTS AND CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR
 endif()
 
 if(TORVANEL_TESTS AND WIN32 AND CMAKE_CROSSCOMPILING_EMULATOR)
-  # The prefix named as scripts/wine-session names every prefix; the display
-  # is the one wine.start picked, which each test joins.
+  # The prefix named as scripts/session/prefix.bash names every prefix; the
+  # display is the one wine.start picked, which each test joins.
   set(TORVANEL_TEST_ENVIRONMENT
       WINEPREFIX=${CMAKE_BINARY_DIR}/wine/tests
       WINEDEBUG=-all)

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """What the scripts, the build and the tests do in one place only, checked on
 the sources: where the two trees live (their defaults in scripts/trees.sh), where
-a prefix goes and which display a session takes (scripts/wine-session), the
+a prefix goes and which display a session takes (scripts/session), the
 configure guard and the build of a preset before it runs (both
 scripts/configured.bash), and the question whether the tree is modified
 (scripts/uncommitted).
@@ -23,11 +23,11 @@ RULES = [
      {"scripts/trees.sh"}),
     ("a Wine prefix chosen",
      re.compile(r"WINEPREFIX=(?!/tmp/prefix)[$\w]"),
-     {"scripts/wine-session", "cmake/Testing.cmake"}),
+     {"scripts/session/life.bash", "cmake/Testing.cmake"}),
     # (wine-session's own test stands in for the X server it starts)
     ("an X screen or a display picked",
      re.compile(r"\bXvfb\b|/tmp/\.X11-unix|\bDISPLAY=:"),
-     {"scripts/wine-session", "tests/scripts/wine_session_run_test.py"}),
+     {"scripts/session/screen.bash", "tests/scripts/wine_session_run_test.py"}),
     ("the configure guard", re.compile(r"CMakeCache\.txt"),
      {"scripts/configured.bash"}),
     # (the tests of the scripts that build stand in for cmake and read back

@@ -31,6 +31,7 @@ ARGUMENTS = argparse.Namespace()
 
 WINE_RUN = """#!/bin/sh
 echo "wine $WINEPREFIX ${DISPLAY:-} $*" >>"$STUB_LOG"
+case $1 in */desktop-stand-in) exec "$@" ;; esac
 if [ "$*" = "wineboot -i" ]; then
   mkdir -p "$WINEPREFIX" && : >"$WINEPREFIX/system.reg" && : >"$WINEPREFIX/user.reg"
 fi
@@ -52,6 +53,22 @@ sleep 30 & wait
 """
 XDPYINFO = """#!/bin/sh
 [ -f "/tmp/.X${2#:}-lock" ]
+"""
+# Stands in for the desktop holder, which the stub runner runs as it is. Its
+# other lines (its own path among them) say "desktop" too; only the exact
+# announcement, in Windows' line ending, is its word. It touches a file when it
+# says so, for the test to see when that was.
+STAND_IN = """#!/bin/sh
+echo "desktop-holder: no desktop yet, error 1400"
+echo "$0"
+case $STAND_IN in
+  late)
+    sleep 1.5
+    : >"$0.announced"
+    printf 'desktop-holder: holding the desktop\\r\\n' ;;
+  almost) echo "desktop-holder: holding the desktop soon" ;;
+esac
+exec sleep 10
 """
 # Displays the stubs take: none a real server here would pick.
 DISPLAYS = range(60970, 60980)
@@ -77,8 +94,10 @@ class StubbedSession(unittest.TestCase):
         bin_dir = os.path.join(self.scratch, "bin")
         os.makedirs(scripts)
         os.makedirs(bin_dir)
-        for script in ("wine-session", "usage.bash"):
+        for script in ("wine-session", "usage.bash", "machine-contract.sh"):
             shutil.copy(os.path.join(ARGUMENTS.project, "scripts", script), scripts)
+        shutil.copytree(os.path.join(ARGUMENTS.project, "scripts", "session"),
+                        os.path.join(scripts, "session"))
         write(os.path.join(scripts, "wine-run"), WINE_RUN)
         write(os.path.join(bin_dir, "xdpyinfo"), XDPYINFO)
         write(os.path.join(bin_dir, "Xvfb"), XVFB)
@@ -208,6 +227,39 @@ class WineSessionRun(StubbedSession):
                 substitutes[way] = asked[substituted[0]]
         self.assertEqual(len(set(substitutes.values())), 1, substitutes)
 
+    def test_a_session_prefix_names_a_debugger_that_cannot_start(self):
+        """Wine starts winedbg on a crashing program unless the prefix names
+        another debugger: an empty one, once, in new and older prefixes."""
+        prefix = os.path.join(self.tree, "wine", "run")
+        registry = os.path.join(prefix, "system.reg")
+        cases = [
+            # the prefix's registry before, whether the setting is made
+            ("new", None, True),
+            ("older, naming winedbg", '"Debugger"="winedbg --auto %ld %ld"\n', True),
+            ("set already", '"Auto"="1"\n"Debugger"=""\n', False),
+        ]
+        for prefix_is, registry_text, made in cases:
+            with self.subTest(prefix=prefix_is):
+                shutil.rmtree(prefix, ignore_errors=True)
+                if registry_text is not None:
+                    os.makedirs(prefix)
+                    write(registry, registry_text)
+                    write(os.path.join(prefix, "user.reg"), "")
+                if os.path.exists(self.log):
+                    os.remove(self.log)
+                result = self.run_session(self.tree, "run", command=COMMAND + ["0"])
+                self.assertEqual(result.returncode, 0, result.stderr)
+                asked = [c.split(" ", 3)[3] if c.startswith("wine ") else c
+                         for c in self.calls()]
+                command_at = next(i for i, c in enumerate(asked)
+                                  if c.startswith("command "))
+                named = [i for i, c in enumerate(asked) if c == self.NO_DEBUGGER]
+                self.assertEqual(bool(named), made, asked)
+                if made:
+                    self.assertLess(named[0], command_at, asked)
+
+    NO_DEBUGGER = ("reg add HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug"
+                   " /v Debugger /d  /f")
 
 
 class FixtureSession(StubbedSession):
@@ -261,6 +313,64 @@ class FixtureSession(StubbedSession):
         self.assertEqual(display, f":{first + 1}")
         self.assertEqual([c for c in self.calls() if c.startswith("Xvfb")],
                          [f"Xvfb :{first}", f"Xvfb :{first + 1}"])
+
+    def test_start_hold_returns_once_the_holder_holds_the_desktop(self):
+        holder = os.path.join(self.scratch, "desktop-stand-in")
+        write(holder, STAND_IN)
+        announced = holder + ".announced"
+        cases = [
+            # how the holder behaves, whether start succeeds
+            ("late", True),
+            ("never", False),
+            ("almost", False),
+        ]
+        for behaviour, held in cases:
+            with self.subTest(holder=behaviour):
+                if os.path.exists(announced):
+                    os.remove(announced)
+                began = time.monotonic()
+                started = self.fixture("start", "--hold", holder, STAND_IN=behaviour,
+                                       TORVANEL_HOLD_SECONDS="3",
+                                       TORVANEL_VIRTUAL_DISPLAY=str(DISPLAYS[3]))
+                took = time.monotonic() - began
+                self.fixture("stop")
+                if held:
+                    self.assertEqual(started.returncode, 0, started.stderr)
+                    self.assertTrue(os.path.exists(announced),
+                                    f"start returned after {took:.1f} s, "
+                                    "before the holder said it held the desktop")
+                else:
+                    self.assertEqual(started.returncode, 1, started.stderr)
+                    self.assertIn("no desktop held by desktop-stand-in within 3 s",
+                                  started.stderr)
+                    self.assertGreaterEqual(took, 3)
+
+    def test_the_session_ends_with_the_process_that_started_it(self):
+        """As ctest's interrupted run ends: a Ctrl+C signals its whole process
+        group, and no cleanup fixture runs."""
+        started = os.path.join(self.scratch, "started")
+        caller = subprocess.Popen(
+            ["sh", "-c", '"$0" start && : >"$1" && exec sleep 60', self.session, started],
+            env={**self.environment, "WINEPREFIX": self.prefix,
+                 "TORVANEL_VIRTUAL_DISPLAY": str(DISPLAYS[4])},
+            start_new_session=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(caller.wait)
+        self.addCleanup(lambda: caller.poll() is None and os.killpg(caller.pid, signal.SIGKILL))
+        deadline = time.monotonic() + 30
+        while not os.path.exists(started):
+            self.assertIsNone(caller.poll(), "start failed")
+            self.assertLess(time.monotonic(), deadline, "the session never started")
+            time.sleep(0.1)
+        os.killpg(caller.pid, signal.SIGINT)
+        caller.wait(timeout=30)
+        deadline = time.monotonic() + 10
+        while os.path.exists(self.record) or "Xvfb ended" not in self.calls():
+            self.assertLess(time.monotonic(), deadline,
+                            f"the session outlived its caller: {self.calls()}")
+            time.sleep(0.1)
+        self.assertTrue(any(c.endswith(" --server -k") for c in self.calls()),
+                        self.calls())
+
 
 if __name__ == "__main__":
     run_tests.main(__doc__, ARGUMENTS, project="the project's folder")

@@ -3,7 +3,8 @@
 // the last program on it ends, and the next program's first window then waits
 // at most 10 s for a new one to start; inside the emulated PC that start takes
 // longer, and the window is never made. A program that stays keeps the desktop.
-// It says on its standard output when it holds it, which the session awaits.
+// It says on its standard output when it holds it, in the one line the session
+// awaits whole (scripts/session/holder.bash).
 //
 // Its one window is message-only: no X window, and none of the top-level
 // windows the tests look for.

@@ -1,0 +1,58 @@
+# The Wine prefix a session runs in (sourced by scripts/wine-session).
+#
+# One rule names every prefix: it lives in the build tree whose programs it
+# runs, as TREE/wine/NAME, NAME saying who uses it (ctest's is "tests",
+# cmake/Testing.cmake). Each is about 0.45 GB; removing the tree removes it.
+# Each setting below is checked in the prefix's registry files before Wine
+# is asked, and made in older prefixes too.
+
+create_prefix() {
+  if [ -f "$WINEPREFIX/system.reg" ]; then return; fi
+  mkdir -p "$WINEPREFIX"
+  # No Mono or Gecko: nothing here needs them, and asking for them would wait.
+  # Inside the emulated PC (scripts/x86-32-machine) making a prefix outlasts
+  # the five minutes Wine waits for it, and wineboot ends with 53 while the
+  # prefix is still being made; the server's wait below sees that through.
+  WINEDLLOVERRIDES="mscoree,mshtml=" quiet "$wine" wineboot -i ||
+    { [ $? -eq 53 ] && in_x86_32_machine; }
+  quiet "$wine" --server -w
+}
+
+# Windows has Microsoft Sans Serif, the scalable face the program turns to
+# where MS Sans Serif's bitmaps fall short; Wine has none, and fontconfig
+# would hand out whatever sans serif the host has (DejaVu Sans, a tenth
+# wider). Wine's Tahoma is the nearest: Wine puts it where Windows puts
+# Microsoft Sans Serif (for "MS Shell Dlg"), it has Cyrillic, and its texts
+# here come within a pixel of the designed sizes.
+substitute_fonts() {
+  local substitute='"Microsoft Sans Serif"="Tahoma"'
+  if grep -qF "$substitute" "$WINEPREFIX/system.reg"; then return; fi
+  quiet "$wine" reg add \
+    'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+    /v 'Microsoft Sans Serif' /d Tahoma /f
+  quiet "$wine" --server -w
+}
+
+# A program that crashes would have Wine start its debugger on it
+# (winedbg --auto), which waits, and the test that ran it with it. Wine falls
+# back to winedbg where the prefix names no debugger, so it names one that
+# cannot start: an empty command. The program then ends at once with its
+# exception code.
+no_debugger() {
+  if grep -qxF '"Debugger"=""' "$WINEPREFIX/system.reg"; then return; fi
+  quiet "$wine" reg add \
+    'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
+    /v Debugger /d '' /f
+  quiet "$wine" --server -w
+}
+
+# The virtual screen has no window manager, and Wine would wait for one
+# whenever a window hides; unmanaged, Wine draws the frames itself. Only for
+# the virtual screen: on a desktop the window manager is there, and unmanaged
+# windows would bypass it, getting neither its frames nor a place in its task
+# list.
+unmanaged_windows() {
+  if grep -qF '"Managed"="N"' "$WINEPREFIX/user.reg"; then return; fi
+  quiet "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
+  quiet "$wine" --server -w
+}

@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""A ctest interrupted during a test (Ctrl+C: SIGINT to its process group)
+runs no cleanup fixture, yet leaves none of its Wine session running: no X
+screen, no wineserver, no Windows process of its prefix, no holder.
+
+A small project of its own: the session's fixture as cmake/Testing.cmake
+registers it, with this tree's desktop holder, and one test that waits to be
+interrupted. Its prefix stays in this build tree, made on the first run.
+"""
+
+import argparse
+import os
+import signal
+import subprocess
+import time
+import unittest
+
+import run_tests
+from polling import patience
+
+ARGUMENTS = argparse.Namespace()
+
+PROJECT = """cmake_minimum_required(VERSION 3.20)
+project(interrupted NONE)
+enable_testing()
+add_test(NAME wine.start COMMAND "{session}" start --hold "{holder}")
+add_test(NAME wine.stop COMMAND "{session}" stop)
+add_test(NAME e2e.waits COMMAND "{session}" join sh -c ": >'{begun}'; exec sleep 600")
+set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine)
+set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
+set_tests_properties(e2e.waits PROPERTIES FIXTURES_REQUIRED wine)
+set_tests_properties(wine.start wine.stop e2e.waits PROPERTIES
+                     ENVIRONMENT "WINEPREFIX={prefix};WINEDEBUG=-all")
+"""
+
+
+def processes_of(prefix):
+    """The processes, Wine's and the session's own, that run with PREFIX."""
+    mark = b"WINEPREFIX=" + prefix.encode()
+    found = {}
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/environ", "rb") as environ:
+                if mark not in environ.read().split(b"\0"):
+                    continue
+            with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
+                found[int(pid)] = cmdline.read().replace(b"\0", b" ").decode(errors="replace")
+        except OSError:
+            continue  # ended meanwhile
+    return found
+
+
+def running(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+class InterruptedCtest(unittest.TestCase):
+    def test_leaves_none_of_its_session_running(self):
+        work = os.path.abspath(ARGUMENTS.work)
+        source, build = os.path.join(work, "project"), os.path.join(work, "build")
+        prefix = os.path.join(work, "wine", "tests")
+        begun = os.path.join(work, "begun")
+        os.makedirs(source, exist_ok=True)
+        with open(os.path.join(source, "CMakeLists.txt"), "w") as listing:
+            listing.write(PROJECT.format(session=ARGUMENTS.session, holder=ARGUMENTS.holder,
+                                         begun=begun, prefix=prefix))
+        subprocess.run([ARGUMENTS.cmake, "-S", source, "-B", build], check=True,
+                       capture_output=True, stdin=subprocess.DEVNULL)
+        if os.path.exists(begun):
+            os.remove(begun)
+
+        ctest = subprocess.Popen([ARGUMENTS.ctest, "--test-dir", build],
+                                 start_new_session=True, stdin=subprocess.DEVNULL,
+                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        try:
+            # Making the prefix on the first run takes a few minutes.
+            deadline = time.monotonic() + patience(400)
+            while not os.path.exists(begun):
+                if ctest.poll() is not None:
+                    self.fail("ctest ended first: " + ctest.stdout.read().decode())
+                self.assertLess(time.monotonic(), deadline, "the test never began")
+                time.sleep(0.2)
+            self.assertTrue(processes_of(prefix), "no session to interrupt")
+            with open(prefix + ".screen") as record:
+                _, screen = record.read().split()
+            os.killpg(ctest.pid, signal.SIGINT)
+            ctest.wait(timeout=patience(30))
+        finally:
+            if ctest.poll() is None:
+                os.killpg(ctest.pid, signal.SIGKILL)
+                ctest.wait()
+
+        deadline = time.monotonic() + patience(30)
+        while processes_of(prefix) or running(screen):
+            if time.monotonic() > deadline:
+                left = processes_of(prefix)
+                if running(screen):
+                    left[int(screen)] = "the X screen"
+                self.fail(f"left running after the interrupted ctest: {left}")
+            time.sleep(0.2)
+
+
+if __name__ == "__main__":
+    run_tests.main(__doc__, ARGUMENTS,
+                   session="scripts/wine-session",
+                   holder="the desktop holder, desktop-holder.exe",
+                   cmake="cmake", ctest="ctest",
+                   work="a folder for the small project, its build and its prefix")
