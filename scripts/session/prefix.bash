@@ -10,7 +10,7 @@ create_prefix() {
   if [ -f "$WINEPREFIX/system.reg" ]; then return; fi
   mkdir -p "$WINEPREFIX"
   # No Mono or Gecko: nothing here needs them, and asking for them would wait.
-  # Inside the emulated PC (scripts/x86-32-machine) making a prefix outlasts
+  # Inside the emulated PC (x86-32-machine/run) making a prefix outlasts
   # the five minutes Wine waits for it, and wineboot ends with 53 while the
   # prefix is still being made; the server's wait below sees that through.
   WINEDLLOVERRIDES="mscoree,mshtml=" quiet "$wine" wineboot -i ||
