@@ -221,18 +221,22 @@ endfunction()
 
 # Inside the emulated PC (x86-32-machine/run) a test takes several times
 # as long as on a processor, and the machine says how many times
-# (TORVANEL_SLOWDOWN): there each time limit given above is stretched by that
-# factor when ctest reads the tests. ctest reads a directory's include files
-# before its tests, so the limits are set from a directory of their own,
-# added after every other (cmake/stretched_timeouts), which calls this.
+# (TORVANEL_SLOWDOWN, read by cmake/MachineContract.cmake): there each time
+# limit given above is stretched by that factor when ctest reads the tests.
+# ctest reads a directory's include files before its tests, so the limits are
+# set from a directory of their own, added after every other
+# (cmake/stretched_timeouts), which calls this.
+set(TORVANEL_MACHINE_CONTRACT ${CMAKE_CURRENT_LIST_DIR}/MachineContract.cmake)
 function(torvanel_stretch_timeouts)
   get_property(timeouts GLOBAL PROPERTY TORVANEL_TIMEOUTS)
   string(CONFIGURE [[
-if("$ENV{TORVANEL_SLOWDOWN}" GREATER 1)
+include("@TORVANEL_MACHINE_CONTRACT@")
+torvanel_slowdown(slowdown)
+if(slowdown GREATER 1)
   set(timeouts "@timeouts@")
   while(timeouts)
     list(POP_FRONT timeouts name seconds)
-    math(EXPR seconds "${seconds} * $ENV{TORVANEL_SLOWDOWN}")
+    math(EXPR seconds "${seconds} * ${slowdown}")
     set_tests_properties("${name}" PROPERTIES TIMEOUT ${seconds})
   endwhile()
 endif()

@@ -17,7 +17,7 @@ share; this can, since it compares against what they answered before.
 --renew writes the command's digest and counts into PINNED instead, after the
 same sanity checks (one answer a case, every outcome answered). Exit status 0
 when all is well, 1 when not, 2 for a usage error; 77, skipped, inside the
-emulated PC (TORVANEL_X86_32_MACHINE set), where the check cannot hold.
+emulated PC, where the check cannot hold.
 """
 
 import argparse
@@ -30,6 +30,7 @@ import tempfile
 # Beside this script, which Python looks in first.
 import compare_builds
 import make_cases
+from machine_contract import EMULATED_X87_SKIP, in_x86_32_machine
 
 HEADER = """\
 # calc-batch's answers to the cases tests/batch/make_cases.py writes with the
@@ -39,9 +40,6 @@ HEADER = """\
 """
 
 
-# Set inside the emulated PC (x86-32-machine/run), whose x87 answers a few
-# cases otherwise than the processor the answers were pinned on.
-EMULATED_MACHINE = "TORVANEL_X86_32_MACHINE"
 SKIPPED = 77
 
 
@@ -119,9 +117,10 @@ def main(argv):
     options = parser.parse_args(argv)
     if not options.command:
         parser.error("no COMMAND")
-    if not options.renew and os.environ.get(EMULATED_MACHINE):
-        # The answers were pinned on a real processor (scripts/needs-hardware-x87).
-        print("skipped: the emulated x87 is not the hardware's.")
+    if not options.renew and in_x86_32_machine():
+        # The answers were pinned on a real processor, whose x87 the
+        # emulated PC's answers some cases otherwise than.
+        print(EMULATED_X87_SKIP)
         return SKIPPED
     try:
         pinned = read_pinned(options.pinned)

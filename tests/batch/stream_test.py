@@ -17,14 +17,11 @@ import time
 import unittest
 
 import run_tests
+from machine_contract import needs_hardware_x87
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ARGUMENTS = argparse.Namespace()
 DEADLINE_SECONDS = 60  # Wine may take a while to start
-# Inside the emulated PC (x86-32-machine/run) the x87 is software, and
-# some of the expected answers below, a processor's, come out otherwise.
-HARDWARE_ANSWERS = unittest.skipIf(os.environ.get("TORVANEL_X86_32_MACHINE"),
-                                   "the emulated x87 is not the hardware's")
 
 
 def read_file(name):
@@ -106,7 +103,7 @@ class StreamTest(unittest.TestCase):
         self.assertEqual(batch.finish(), 0)
         self.assertEqual(batch.received, b"point\tx: 5 z: 5\nzero-angle\n")
 
-    @HARDWARE_ANSWERS
+    @needs_hardware_x87  # some expected answers are a processor's
     def test_lines_across_reads_come_out_whole(self):
         # The worked examples, many times over: far more than one read, so
         # lines, escapes and CRLF ends fall across every kind of boundary.
@@ -119,7 +116,7 @@ class StreamTest(unittest.TestCase):
         self.assertEqual(len(batch.received), len(expected))
         self.assertTrue(batch.received == expected, "output differs")
 
-    @HARDWARE_ANSWERS
+    @needs_hardware_x87  # some expected answers are a processor's
     def test_ten_megabyte_field_is_one_case(self):
         # The last line has no line feed and still counts.
         huge = b"0" * (10 << 20)

@@ -6,7 +6,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/numeric_environment.h"
-#include "tests/emulated_x87.h"
+#include "tests/machine_contract.h"
 #include "tools/outcome_words.h"
 
 namespace {

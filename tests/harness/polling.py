@@ -2,13 +2,13 @@
 A question the probe could not answer yet (ProbeError) counts as "not yet",
 since the window it asks about may still be starting."""
 
-import os
 import time
 
+from machine_contract import slowdown
 
 # Inside the emulated PC (x86-32-machine/run) every instruction is
 # emulated, and the machine says how many times longer to wait there.
-SLOWDOWN = max(1.0, float(os.environ.get("TORVANEL_SLOWDOWN") or 1))
+SLOWDOWN = slowdown()
 
 
 def patience(seconds):

@@ -10,8 +10,9 @@ and imports from nothing but DLLs that come with Windows.
 --console is for the console tools we build but do not ship: the subsystem
 is then the console's, and its version and the manifest are not checked.
 
-Reads the file's bytes itself, so it runs wherever Python does. Each property
-that is not as expected is one line on stderr; the exit status is then 1.
+Reads the file through pefile, so it runs wherever Python does. Each
+property that is not as expected is one line on stderr; the exit status is
+then 1.
 """
 
 import argparse
@@ -19,8 +20,9 @@ import struct
 import sys
 import xml.etree.ElementTree as ET
 
-from pe_reader import (
-    CREATEPROCESS_MANIFEST_RESOURCE_ID, PE, PEError, RT_MANIFEST, manifest)
+import pefile
+
+from pe_resources import CREATEPROCESS_MANIFEST_RESOURCE_ID, RT_MANIFEST, manifest
 
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll",
                "advapi32.dll", "shell32.dll", "ole32.dll", "uxtheme.dll",
@@ -37,21 +39,23 @@ GUI, CONSOLE = 2, 3
 # compatibility behaviour of that older one.
 WINDOWS_7 = (6, 1)
 
-RELOCS_STRIPPED = 0x0001
-DYNAMIC_BASE = 0x0040
-
-# (property, header field, bit, wanted in the 32-bit build, in the 64-bit);
-# None where the bit means nothing for that build.
+# (property, the header and its flag as pefile names them, wanted in the
+# 32-bit build, in the 64-bit); None where the flag means nothing for that
+# build.
 FLAGS = [
     # Data is never run as code.
-    ("NX compatible", "dll_characteristics", 0x0100, True, True),
+    ("NX compatible", "OPTIONAL_HEADER", "IMAGE_DLLCHARACTERISTICS_NX_COMPAT",
+     True, True),
     # ASLR: the image loads at a different address each time.
-    ("dynamic base", "dll_characteristics", DYNAMIC_BASE, True, True),
+    ("dynamic base", "OPTIONAL_HEADER", "IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE",
+     True, True),
     # ASLR over the whole 64-bit address space, not only its low 4 GB.
-    ("high-entropy VA", "dll_characteristics", 0x0020, None, True),
+    ("high-entropy VA", "OPTIONAL_HEADER",
+     "IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA", None, True),
     # Off on purpose: the program needs a few megabytes, and addresses above
     # 2 GB would expose any pointer compared as a signed number.
-    ("large address aware", "characteristics", 0x0020, False, None),
+    ("large address aware", "FILE_HEADER", "IMAGE_FILE_LARGE_ADDRESS_AWARE",
+     False, None),
 ]
 
 ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
@@ -74,25 +78,27 @@ COMMON_CONTROLS_WANTED = {"version": "6.0.0.0",
 
 def check_headers(pe, bits, gui, fail):
     """Whether the rest of the file can be read in the layout of its build."""
-    if pe.machine != MACHINES[bits]:
-        fail("machine", f"{pe.machine:#x} ({MACHINE_NAMES.get(pe.machine, '?')})",
+    machine, optional = pe.FILE_HEADER.Machine, pe.OPTIONAL_HEADER
+    if machine != MACHINES[bits]:
+        fail("machine", f"{machine:#x} ({MACHINE_NAMES.get(machine, '?')})",
              f"{MACHINES[bits]:#x} ({MACHINE_NAMES[MACHINES[bits]]})")
-    if pe.magic != MAGICS[bits]:
+    if optional.Magic != MAGICS[bits]:
         fail("optional header magic",
-             f"{pe.magic:#x} ({MAGIC_NAMES.get(pe.magic, '?')})",
+             f"{optional.Magic:#x} ({MAGIC_NAMES.get(optional.Magic, '?')})",
              f"{MAGICS[bits]:#x} ({MAGIC_NAMES[MAGICS[bits]]}); nothing further "
              "checked, as the rest of the headers is laid out by it")
         return False
     subsystem = GUI if gui else CONSOLE
-    if pe.subsystem != subsystem:
-        fail("subsystem", f"{pe.subsystem} ({SUBSYSTEMS.get(pe.subsystem, '?')})",
+    if optional.Subsystem != subsystem:
+        fail("subsystem",
+             f"{optional.Subsystem} ({SUBSYSTEMS.get(optional.Subsystem, '?')})",
              f"{subsystem} ({SUBSYSTEMS[subsystem]})")
-    if gui and pe.subsystem_version != WINDOWS_7:
-        fail("subsystem version", "%d.%d" % pe.subsystem_version,
-             "%d.%d (Windows 7)" % WINDOWS_7)
-    for name, field, bit, *wanted in FLAGS:
+    version = (optional.MajorSubsystemVersion, optional.MinorSubsystemVersion)
+    if gui and version != WINDOWS_7:
+        fail("subsystem version", "%d.%d" % version, "%d.%d (Windows 7)" % WINDOWS_7)
+    for name, header, flag, *wanted in FLAGS:
         wanted = wanted[bits == 64]
-        found = bool(getattr(pe, field) & bit)
+        found = getattr(getattr(pe, header), flag)
         if wanted is not None and found != wanted:
             fail(name, "set" if found else "clear", "set" if wanted else "clear")
     return True
@@ -101,19 +107,23 @@ def check_headers(pe, bits, gui, fail):
 def check_relocations(pe, fail):
     # An image that declares dynamic base but cannot be moved is loaded at its
     # preferred address or not at all: the flag would promise ASLR in vain.
-    if not pe.dll_characteristics & DYNAMIC_BASE:
+    if not pe.OPTIONAL_HEADER.IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE:
         return
-    if pe.characteristics & RELOCS_STRIPPED:
+    if pe.FILE_HEADER.IMAGE_FILE_RELOCS_STRIPPED:
         fail("relocations", "the relocations-stripped flag set",
              "relocations kept, as dynamic base is declared")
-    count = pe.relocation_count()
+    # Padding entries move nothing.
+    padding = pefile.RELOCATION_TYPE["IMAGE_REL_BASED_ABSOLUTE"]
+    count = sum(1 for block in getattr(pe, "DIRECTORY_ENTRY_BASERELOC", [])
+                for entry in block.entries if entry.type != padding)
     if not count:
         fail("relocations", "no base relocations",
              "some, as dynamic base is declared")
 
 
 def check_imports(pe, fail):
-    names = [name for name, _ in pe.imports()]
+    names = [entry.dll.decode("latin-1")
+             for entry in getattr(pe, "DIRECTORY_ENTRY_IMPORT", [])]
     if not names:
         fail("imports", "no imported DLL at all", "kernel32.dll among others")
     for name in names:
@@ -178,24 +188,24 @@ def check(path, bits, gui):
     def fail(name, found, expected):
         failures.append(f"{path}: {name}: found {found}, expected {expected}")
 
-    with open(path, "rb") as file:
-        data = file.read()
     try:
-        pe = PE(data)
-    except (PEError, struct.error) as error:
+        pe = pefile.PE(path, fast_load=True)
+    except pefile.PEFormatError as error:
         fail("PE headers", f"unreadable ones ({error})", "a PE image")
         return failures
     if not check_headers(pe, bits, gui, fail):
         return failures
     # A directory that cannot be walked fails its own property; the others
     # are still checked.
-    walks = [("relocations", check_relocations), ("imports", check_imports)]
+    walks = [("relocations", "IMAGE_DIRECTORY_ENTRY_BASERELOC", check_relocations),
+             ("imports", "IMAGE_DIRECTORY_ENTRY_IMPORT", check_imports)]
     if gui:
-        walks.append(("manifest", check_manifest))
-    for name, walk in walks:
+        walks.append(("manifest", "IMAGE_DIRECTORY_ENTRY_RESOURCE", check_manifest))
+    for name, directory, walk in walks:
         try:
+            pe.parse_data_directories(directories=[pefile.DIRECTORY_ENTRY[directory]])
             walk(pe, fail)
-        except (PEError, struct.error, ValueError) as error:
+        except (pefile.PEFormatError, struct.error, ValueError) as error:
             fail(name, f"a directory that cannot be read ({error})", "a readable one")
     return failures
 

@@ -15,8 +15,10 @@ import sys
 import tempfile
 import unittest
 
+import pefile  # finds what needs walking
+
 import pe_check  # the values it wants
-import pe_reader  # finds what needs walking
+import pe_resources
 import run_tests
 
 ARGUMENTS = argparse.Namespace()
@@ -44,7 +46,8 @@ def field(at, change, size="<H"):
 def in_manifest(old, new):
     """A break that rewrites text of the manifest in place."""
     def apply(data, build):
-        at, size = build.pe.resource(pe_reader.RT_MANIFEST, 1)
+        entry = pe_resources.resource_entry(build.pe, pe_resources.RT_MANIFEST, 1)
+        at, size = build.pe.get_offset_from_rva(entry.OffsetToData), entry.Size
         manifest = bytes(data[at:at + size])
         if manifest.count(old) != 1:
             raise AssertionError(f"the manifest holds {old!r} "
@@ -55,15 +58,17 @@ def in_manifest(old, new):
 
 
 def rename_import(data, build):
-    names = {name.lower(): at for name, at in build.pe.imports()}
+    names = {entry.dll.decode().lower(): build.pe.get_offset_from_rva(entry.struct.Name)
+             for entry in build.pe.DIRECTORY_ENTRY_IMPORT}
     at = names["kernel32.dll"]
     data[at:at + len("kernel32.dll")] = b"xxxxxxxx.dll"
 
 
 def relocations_padding_only(data, build):
     """Keeps every relocation block but turns its entries into padding."""
-    rva, size = build.pe.directory(pe_reader.RELOCATION_DIRECTORY)
-    at = build.pe.offset(rva)
+    directory = build.pe.OPTIONAL_HEADER.DATA_DIRECTORY[
+        pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_BASERELOC"]]
+    at, size = build.pe.get_offset_from_rva(directory.VirtualAddress), directory.Size
     end = at + size
     while at + 8 <= end:
         block_size = struct.unpack_from("<I", data, at + 4)[0]
@@ -73,7 +78,8 @@ def relocations_padding_only(data, build):
 
 def manifest_as_id_2(data, build):
     """Files the manifest under ID 2, which Windows reads only for DLLs."""
-    root = build.pe.offset(build.pe.directory(pe_reader.RESOURCE_DIRECTORY)[0])
+    root = build.pe.get_offset_from_rva(build.pe.OPTIONAL_HEADER.DATA_DIRECTORY[
+        pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_RESOURCE"]].VirtualAddress)
 
     def entry(directory, wanted):
         named, numbered = struct.unpack_from("<HH", data, directory + 12)
@@ -83,7 +89,7 @@ def manifest_as_id_2(data, build):
                 return place, target
         raise AssertionError(f"no resource entry {wanted}")
 
-    _, types = entry(root, pe_reader.RT_MANIFEST)
+    _, types = entry(root, pe_resources.RT_MANIFEST)
     place, _ = entry(root + (types & 0x7FFFFFFF), 1)
     struct.pack_into("<I", data, place, 2)
 
@@ -144,8 +150,8 @@ CASES = [
 
 class Build:
     def __init__(self, data, bits, gui):
-        self.pe = pe_reader.PE(data)
-        self.header = self.pe.header
+        self.pe = pefile.PE(data=bytes(data))
+        self.header = self.pe.DOS_HEADER.e_lfanew
         self.bits, self.gui = bits, gui
 
 

@@ -18,7 +18,9 @@ import subprocess
 import unittest
 import xml.etree.ElementTree as ET
 
-import pe_reader
+import pefile
+
+import pe_resources
 import run_tests
 
 ARGUMENTS = argparse.Namespace()
@@ -47,29 +49,46 @@ def source_of(source_dir):
     return f"commit {commit[:7]}{', modified' if changes else ''}", int(time)
 
 
+def four_numbers(most, least):
+    return (most >> 16, most & 0xFFFF, least >> 16, least & 0xFFFF)
+
+
+def strings_of(pe):
+    """{name: text} of the version's first string table: what Explorer shows."""
+    for info in pe.FileInfo[0] if hasattr(pe, "FileInfo") else []:
+        if info.Key == b"StringFileInfo" and info.StringTable:
+            return {name.decode(): text.decode()
+                    for name, text in info.StringTable[0].entries.items()}
+    return {}
+
+
 class VersionTest(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        with open(ARGUMENTS.executable, "rb") as file:
-            cls.pe = pe_reader.PE(file.read())
-        cls.info = pe_reader.version_info(cls.pe)
-        if cls.info is None:
+        cls.pe = pefile.PE(ARGUMENTS.executable)
+        if not hasattr(cls.pe, "VS_FIXEDFILEINFO"):
             raise AssertionError(f"{ARGUMENTS.executable} has no version resource")
+        # The fixed part's numbers are what Windows compares.
+        fixed = cls.pe.VS_FIXEDFILEINFO[0]
+        cls.file_version = four_numbers(fixed.FileVersionMS, fixed.FileVersionLS)
+        cls.product_version = four_numbers(fixed.ProductVersionMS,
+                                           fixed.ProductVersionLS)
+        cls.strings = strings_of(cls.pe)
 
     def test_names_the_version_in_every_place_windows_reads_it(self):
         # Windows counts four numbers: 1.0.0 is 1.0.0.0 there.
         numbers = [int(part) for part in ARGUMENTS.version.split(".")]
         four = tuple(numbers + [0] * (4 - len(numbers)))
         four_text = ".".join(map(str, four))
-        manifest = ET.fromstring(pe_reader.manifest(self.pe))
+        manifest = ET.fromstring(pe_resources.manifest(self.pe))
         # The program's own identity is the manifest's first.
         identity = manifest.find(f"{ASM_V1}assemblyIdentity")
         cases = [
             # what,                  found,                                  wanted
-            ("FILEVERSION",          self.info["file_version"],              four),
-            ("PRODUCTVERSION",       self.info["product_version"],           four),
-            ("FileVersion",          self.info["strings"].get("FileVersion"), four_text),
+            ("FILEVERSION",          self.file_version,                      four),
+            ("PRODUCTVERSION",       self.product_version,                   four),
+            ("FileVersion",          self.strings.get("FileVersion"),        four_text),
             ("the manifest's name",  identity.get("name"),                   "Torvanel"),
             ("the manifest's version", identity.get("version"),              four_text),
         ]
@@ -79,7 +98,7 @@ class VersionTest(unittest.TestCase):
 
     def test_product_version_names_the_commit(self):
         naming, _ = source_of(ARGUMENTS.source_dir)
-        self.assertEqual(self.info["strings"].get("ProductVersion"),
+        self.assertEqual(self.strings.get("ProductVersion"),
                          f"{ARGUMENTS.version} ({naming})",
                          "the build names another source than the tree's: "
                          "a stale build, or a wrong lookup")
@@ -89,7 +108,7 @@ class VersionTest(unittest.TestCase):
         wanted = os.environ.get("SOURCE_DATE_EPOCH") or commit_time
         if wanted is None:
             self.skipTest("no commit and no SOURCE_DATE_EPOCH: the linker's clock")
-        self.assertEqual(self.pe.time_stamp, int(wanted),
+        self.assertEqual(self.pe.FILE_HEADER.TimeDateStamp, int(wanted),
                          "the header's time stamp is not the source date")
 
 

@@ -13,8 +13,9 @@ import time
 import unittest
 import zipfile
 
+import pefile
+
 import design  # the texts the program shows
-import pe_reader
 import run_tests
 
 ARGUMENTS = argparse.Namespace()
@@ -48,10 +49,10 @@ class ZipTest(unittest.TestCase):
     def test_entries_carry_the_source_date_and_fixed_modes_alone(self):
         with zipfile.ZipFile(ARGUMENTS.zip) as archive:
             entries = archive.infolist()
-            program = pe_reader.PE(archive.read(PROGRAM))
+            program = pefile.PE(data=archive.read(PROGRAM), fast_load=True)
         # A zip keeps local times to two seconds, with no zone: the source
         # date in UTC, rounded down.
-        source_date = list(time.gmtime(program.time_stamp)[:6])
+        source_date = list(time.gmtime(program.FILE_HEADER.TimeDateStamp)[:6])
         source_date[5] -= source_date[5] % 2
         self.assertEqual([entry.filename for entry in entries], sorted(MODES))
         for entry in entries:

@@ -4,7 +4,8 @@ files as ctest writes them: the totals it prints and its exit status. A test
 that did not run and gave no reason (a missing program, a failed fixture) is
 a failure, never a pass and never a skip, and is named apart from the tests
 that failed; a skip counts as one only with the reason it printed; a run with
-no JUnit file at all never got to its tests.
+no JUnit file at all never got to its tests; a check that skipped for the
+emulated x87 fails the summary anywhere but in the emulated machine's run.
 """
 
 import argparse
@@ -30,6 +31,22 @@ FAILED = """<testcase name="{name}" classname="{name}" time="0.1" status="fail">
 SKIPPED = """<testcase name="{name}" classname="{name}" time="0.1" status="notrun">
 \t<skipped message="SKIP_RETURN_CODE=77"/>
 \t<system-out>skipped: 32-bit x86 code cannot run here: no mode.
+</system-out>
+</testcase>"""
+# A check that skipped itself for the emulated x87: the whole test through
+# scripts/needs-hardware-x87, and one GoogleTest test inside a program that
+# passed.
+EMULATED_X87 = """<testcase name="{name}" classname="{name}" time="0.1" status="notrun">
+\t<skipped message="SKIP_RETURN_CODE=77"/>
+\t<system-out>skipped: the emulated x87 is not the hardware's.
+</system-out>
+</testcase>"""
+EMULATED_X87_INSIDE = """<testcase name="{name}" classname="{name}" time="0.1" status="run">
+\t<system-out>[ RUN      ] Calculate.Pinned
+calculate_test.cpp:40: Skipped
+skipped: the emulated x87 is not the hardware's.
+[  SKIPPED ] Calculate.Pinned (0 ms)
+[  PASSED  ] 3 tests.
 </system-out>
 </testcase>"""
 NOT_RUN = """<testcase name="{name}" classname="{name}" time="0" status="notrun">
@@ -118,6 +135,25 @@ class TestReport(unittest.TestCase):
                 result = self.report("summary", f"win64={self.junit(f'run{row}', tests)}")
                 self.assertEqual(result.returncode, 1)
                 self.assertEqual(result.stdout.splitlines()[0], line, result.stdout)
+
+    def test_a_skip_for_the_emulated_x87_fails_outside_the_emulated_machine(self):
+        cases = [
+            # the run's name, its tests, exit status, the line naming the check
+            ("win32 (emulated machine)", [(PASSED, "a"), (EMULATED_X87, "b")], 0, None),
+            ("win32 (emulated machine)", [(EMULATED_X87_INSIDE, "b")], 0, None),
+            ("win32", [(PASSED, "a"), (EMULATED_X87, "b")], 1, "b"),
+            ("native", [(EMULATED_X87_INSIDE, "b"), (EMULATED_X87, "c")], 1, "b, c"),
+            ("native", [(PASSED, "a"), (SKIPPED, "b")], 0, None),
+        ]
+        for row, (name, tests, status, named) in enumerate(cases):
+            with self.subTest(run=name, tests=tests):
+                result = self.report("summary", f"{name}={self.junit(f'run{row}', tests)}")
+                self.assertEqual(result.returncode, status, result.stdout)
+                failed = [line.strip() for line in result.stdout.splitlines()
+                          if line.strip().startswith("FAILED")]
+                self.assertEqual(failed, [] if named is None else [
+                    "FAILED: skipped for the emulated x87 outside the emulated "
+                    f"machine: {named}"], result.stdout)
 
     def test_expect_holds_each_named_test_to_its_end(self):
         run = self.junit("forced", [(PASSED, "a"), (SKIPPED, "b"), (NOT_RUN, "c")])

@@ -7,7 +7,7 @@ Usage: icon_test.py <icon.txt> <torvanel.ico> [<Torvanel.exe>]
 
 The images are decoded here from their bits, not rebuilt with make_icon.py,
 so that a fault in the encoder cannot hide itself. The executable is read
-with the release checks' reader (tests/harness/pe_reader.py).
+with the release checks' reader (tests/harness/pe_resources.py).
 """
 
 import argparse
@@ -18,7 +18,9 @@ import sys
 import struct
 import unittest
 
-import pe_reader
+import pefile
+
+import pe_resources
 import run_tests
 
 ARGUMENTS = argparse.Namespace()
@@ -119,7 +121,7 @@ class IconTest(unittest.TestCase):
         if not ARGUMENTS.exe:
             self.skipTest("no executable given")
         with open(ARGUMENTS.exe, "rb") as f:
-            carried = pe_reader.icon_group(pe_reader.PE(f.read()), "MAINICON")
+            carried = pe_resources.icon_group(pefile.PE(data=f.read()), "MAINICON")
         self.assertIsNotNone(carried, "no icon group MAINICON")
         self.assertEqual(sorted(carried), sorted(self.images))
 

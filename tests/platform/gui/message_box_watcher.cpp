@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "tests/slowdown.h"
+#include "tests/machine_contract.h"
 
 namespace {
 

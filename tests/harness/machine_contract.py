@@ -1,0 +1,36 @@
+"""What the emulated PC (x86-32-machine/run) tells every command it runs,
+read the one way the project reads it (scripts/machine-contract.sh says the
+same for the shell; tests/scripts/machine_contract_test.py holds every reader
+to the same answers).
+
+    TORVANEL_X86_32_MACHINE  "1" inside the machine; anything else, or unset,
+                             means a real processor
+    TORVANEL_SLOWDOWN        how many times longer than on a processor a wait
+                             may take: a whole number, 1 or more; unset or
+                             empty is 1, anything else is refused
+"""
+
+import os
+import re
+import unittest
+
+# The one sentence a check that needs the hardware's x87 skips with.
+EMULATED_X87_SKIP = "skipped: the emulated x87 is not the hardware's."
+
+
+def in_x86_32_machine():
+    return os.environ.get("TORVANEL_X86_32_MACHINE") == "1"
+
+
+def slowdown():
+    """The factor, or ValueError saying why the value is refused."""
+    given = os.environ.get("TORVANEL_SLOWDOWN") or "1"
+    if not re.fullmatch(r"[1-9][0-9]*", given):
+        raise ValueError(f"TORVANEL_SLOWDOWN={given}: not a whole number of 1 or more")
+    return int(given)
+
+
+def needs_hardware_x87(test):
+    """Skips a unittest test inside the machine, whose software x87 computes
+    the transcendental instructions to other last bits than a processor."""
+    return unittest.skipIf(in_x86_32_machine(), EMULATED_X87_SKIP)(test)
