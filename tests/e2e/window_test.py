@@ -156,7 +156,7 @@ class WindowTest(unittest.TestCase):
     def test_window_at_each_dpi(self):
         for dpi in DPIS:
             with self.subTest(dpi=dpi):
-                # Wine starts anew for another dpi, and again after it.
+                # Wine starts anew for each dpi but its own.
                 with SESSION.screen_dpi(dpi):
                     program = start(self)
                     self.check_layout(program.tree(), dpi)

@@ -151,6 +151,7 @@ class Torvanel:
     def __init__(self, session, exe):
         self.session = session
         self.last_click = None
+        session.apply_screen_dpi()
         self.process = subprocess.Popen(
             [session.runner, exe], stdin=subprocess.DEVNULL,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -379,12 +380,19 @@ class Session:
             poll(self.window_exists, lambda exists: not exists,
                  "an earlier Torvanel to close")
         self.original_separator = self.separator()
+        # The screen's dpi: the one programs get now, the one the next
+        # program wants (None for the session's own), and the session's own
+        # LogPixels, once read (a list of its value, empty for none).
+        self._dpi = self._wanted_dpi = self._original_log_pixels = None
 
     def close(self):
-        """Puts the decimal separator back and ends the probe."""
+        """Puts the decimal separator and the screen's dpi back and ends the
+        probe."""
         try:
             if self.separator() != self.original_separator:
                 self.probe("set-separator", self.original_separator)
+            self._wanted_dpi = None
+            self.apply_screen_dpi()
         finally:
             self._probe.close()
 
@@ -444,32 +452,44 @@ class Session:
             raise AssertionError(f"wine-session restart failed: {err}")
         self._probe = Probe(self.runner, self.probe_exe)
 
-    @contextlib.contextmanager
-    def log_pixels(self, dpi):
-        """Wine's screen dpi for programs started meanwhile, from the user's
-        desktop settings."""
-        code, out, _ = self.reg("query", self.DESKTOP_KEY, "/v", "LogPixels")
-        original = out.split()[-1] if code == 0 else None
-        try:
-            code, _, err = self.reg("add", self.DESKTOP_KEY, "/v", "LogPixels",
-                                    "/t", "REG_DWORD", "/d", str(dpi), "/f")
-            if code != 0:
-                raise AssertionError(f"reg add LogPixels failed: {err}")
-            self.restart_wine()
-            yield
-        finally:
-            if original is None:
-                self.reg("delete", self.DESKTOP_KEY, "/v", "LogPixels", "/f")
-            else:
-                self.reg("add", self.DESKTOP_KEY, "/v", "LogPixels", "/t",
-                         "REG_DWORD", "/d", str(int(original, 0)), "/f")
-            self.restart_wine()
+    # Wine reads the screen's dpi only when its server starts, so each change
+    # of it restarts the session, which takes tens of seconds inside the
+    # emulated PC. A dpi asked for therefore stays until a program is started
+    # that wants another: a run of dpis in turn costs one restart each, not
+    # two, and the session's own comes back before the next program at 96
+    # dpi, or when the session closes.
 
     @contextlib.contextmanager
     def screen_dpi(self, dpi):
-        """The screen at `dpi`; 96 is Wine's own, and needs no restart."""
-        with self.log_pixels(dpi) if dpi != 96 else contextlib.nullcontext():
+        """The screen at `dpi` for the programs started meanwhile; 96 is
+        Wine's own."""
+        self._wanted_dpi = None if dpi == 96 else dpi
+        self.apply_screen_dpi()
+        try:
             yield
+        finally:
+            self._wanted_dpi = None
+
+    def apply_screen_dpi(self):
+        """Sets Wine's dpi to the one wanted now, from the user's desktop
+        settings, if it is not that already."""
+        if self._wanted_dpi == self._dpi:
+            return
+        if self._original_log_pixels is None:
+            code, out, _ = self.reg("query", self.DESKTOP_KEY, "/v", "LogPixels")
+            self._original_log_pixels = (
+                [str(int(out.split()[-1], 0))] if code == 0 else [])
+        value = ([str(self._wanted_dpi)] if self._wanted_dpi
+                 else self._original_log_pixels)
+        if value:
+            code, _, err = self.reg("add", self.DESKTOP_KEY, "/v", "LogPixels",
+                                    "/t", "REG_DWORD", "/d", value[0], "/f")
+            if code != 0:
+                raise AssertionError(f"reg add LogPixels failed: {err}")
+        else:
+            self.reg("delete", self.DESKTOP_KEY, "/v", "LogPixels", "/f")
+        self.restart_wine()
+        self._dpi = self._wanted_dpi
 
 
 class ModuleSession:
