@@ -184,18 +184,19 @@ endfunction()
 # Registers a test written in Python:
 #
 #   torvanel_add_python_test(name script [argument...] [RUNS_BUILT_PROGRAMS]
-#                            TIMEOUT ... [RESOURCE_LOCK ...]
-#                            [FIXTURES_REQUIRED ...] [SKIP_RETURN_CODE ...]
-#                            [LABELS ...])
+#                            [PYTHONPATH folder...] TIMEOUT ...
+#                            [RESOURCE_LOCK ...] [FIXTURES_REQUIRED ...]
+#                            [SKIP_RETURN_CODE ...] [LABELS ...])
 #
 # RUNS_BUILT_PROGRAMS is for a script that runs this build's programs: it goes
 # through torvanel_add_test, behind the x86-32 gate and inside the Wine
 # session, and is left out where this build's programs cannot run. The script
-# finds the harness (tests/harness) on its PYTHONPATH, and starts through its
-# run_tests.main.
+# finds the harness (tests/harness) on its PYTHONPATH, and the folders given
+# after PYTHONPATH after it, and starts through its run_tests.main.
 function(torvanel_add_python_test name script)
   cmake_parse_arguments(PARSE_ARGV 2 python "RUNS_BUILT_PROGRAMS"
-                        "${TORVANEL_TEST_KEYWORDS}" "${TORVANEL_TEST_LISTS}")
+                        "${TORVANEL_TEST_KEYWORDS}"
+                        "${TORVANEL_TEST_LISTS};PYTHONPATH")
   torvanel_require_timeout(${name} python)
   set(command ${Python3_EXECUTABLE} ${script} ${python_UNPARSED_ARGUMENTS})
   if(python_RUNS_BUILT_PROGRAMS)
@@ -206,8 +207,9 @@ function(torvanel_add_python_test name script)
     torvanel_set_test_properties(${name} python)
   endif()
   if(TEST ${name})
-    set_property(TEST ${name} APPEND PROPERTY
-                 ENVIRONMENT PYTHONPATH=${PROJECT_SOURCE_DIR}/tests/harness)
+    set(folders ${PROJECT_SOURCE_DIR}/tests/harness ${python_PYTHONPATH})
+    list(JOIN folders ":" folders)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT PYTHONPATH=${folders})
   endif()
 endfunction()
 
