@@ -21,8 +21,8 @@ import run_tests
 
 ARGUMENTS = argparse.Namespace()
 
-# crash.null_write's TIMEOUT, as ctest applies it here: inside the emulated
-# machine stretched as every limit is.
+# crash.null_write's TIMEOUT, as ctest applies it here (its folder's run
+# stretches it inside the emulated machine too).
 LIMIT = polling.patience(60)
 
 
@@ -31,7 +31,7 @@ class Crash(unittest.TestCase):
         started = time.monotonic()
         result = subprocess.run(
             [ARGUMENTS.ctest, "--test-dir", ARGUMENTS.folder, "--output-on-failure",
-             "--timeout", str(LIMIT), "-R", r"^crash\.null_write$"],
+             "-R", r"^crash\.null_write$"],
             capture_output=True, text=True, stdin=subprocess.DEVNULL,
             timeout=LIMIT + 60)
         took = time.monotonic() - started
