@@ -34,6 +34,13 @@ if(TORVANEL_TESTS AND CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR
     "with cmake --preset win64 (or win32).")
 endif()
 
+# The time limit of a test registered without the helpers (add_test), kept
+# with the others so that the emulated machine stretches it too.
+function(torvanel_set_timeout name seconds)
+  set_property(TEST ${name} PROPERTY TIMEOUT ${seconds})
+  set_property(GLOBAL APPEND PROPERTY TORVANEL_TIMEOUTS "${name}" "${seconds}")
+endfunction()
+
 if(TORVANEL_TESTS AND WIN32 AND CMAKE_CROSSCOMPILING_EMULATOR)
   # The prefix named as scripts/session/prefix.bash names every prefix; the
   # display is the one wine.start picked, which each test joins.
@@ -52,6 +59,10 @@ if(TORVANEL_TESTS AND WIN32 AND CMAKE_CROSSCOMPILING_EMULATOR)
   set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
   set_tests_properties(wine.start wine.stop PROPERTIES
                        ENVIRONMENT "${TORVANEL_TEST_ENVIRONMENT}")
+  # A new prefix takes a minute to make on an idle host, several on a loaded
+  # one.
+  torvanel_set_timeout(wine.start 600)
+  torvanel_set_timeout(wine.stop 60)
 endif()
 
 # The 32-bit build's programs run only where the processor can execute
@@ -65,12 +76,16 @@ if(TORVANEL_TEST_ENVIRONMENT AND CMAKE_SIZEOF_VOID_P EQUAL 4)
            COMMAND ${PROJECT_SOURCE_DIR}/scripts/x86-32-probe
                    --record ${TORVANEL_X86_32_ANSWER})
   set_tests_properties(x86_32.probe PROPERTIES FIXTURES_SETUP x86_32)
+  torvanel_set_timeout(x86_32.probe 60)
 endif()
 
 # What every registration helper takes after its command, for the test it
 # registers:
 #
-#   TIMEOUT seconds            longer than ctest's default, or shorter
+#   TIMEOUT seconds            required: the longest this test takes on a
+#                              loaded host, with room; a test that hangs (a
+#                              crash that a debugger holds, a window that never
+#                              comes) fails then, not after ctest's 25 minutes
 #   RESOURCE_LOCK name         "desktop" for a test that needs the screen, the
 #                              keyboard focus or the regional settings alone
 #   FIXTURES_REQUIRED name...  fixtures besides those of the Wine session and
@@ -83,17 +98,25 @@ endif()
 set(TORVANEL_TEST_KEYWORDS TIMEOUT RESOURCE_LOCK SKIP_RETURN_CODE)
 set(TORVANEL_TEST_LISTS FIXTURES_REQUIRED LABELS)
 
+# Refuses a registration without its time limit, parsed with the prefix
+# `prefix`.
+function(torvanel_require_timeout name prefix)
+  if(NOT ${prefix}_TIMEOUT)
+    message(FATAL_ERROR
+      "Test ${name}: no TIMEOUT. Give it the seconds it takes on a loaded "
+      "host, with room (ctest prints each test's time), so that a hang fails "
+      "it then.")
+  endif()
+endfunction()
+
 # Sets the properties those keywords give, parsed with the prefix `prefix`.
 function(torvanel_set_test_properties name prefix)
   foreach(property IN LISTS TORVANEL_TEST_KEYWORDS)
-    if(DEFINED ${prefix}_${property})
+    if(DEFINED ${prefix}_${property} AND NOT property STREQUAL "TIMEOUT")
       set_property(TEST ${name} PROPERTY ${property} ${${prefix}_${property}})
     endif()
   endforeach()
-  if(DEFINED ${prefix}_TIMEOUT)
-    set_property(GLOBAL APPEND PROPERTY TORVANEL_TIMEOUTS
-                 "${name}" "${${prefix}_TIMEOUT}")
-  endif()
+  torvanel_set_timeout(${name} ${${prefix}_TIMEOUT})
   foreach(property IN LISTS TORVANEL_TEST_LISTS)
     if(${prefix}_${property})
       set_property(TEST ${name} APPEND PROPERTY
@@ -117,14 +140,15 @@ endfunction()
 # on the screen it started (wine-session join); not at all where this
 # build's programs cannot run.
 #
-#   torvanel_add_test(name command [argument...] [TIMEOUT ...] [RESOURCE_LOCK ...]
+#   torvanel_add_test(name command [argument...] TIMEOUT ... [RESOURCE_LOCK ...]
 #                     [FIXTURES_REQUIRED ...] [SKIP_RETURN_CODE ...] [LABELS ...])
 function(torvanel_add_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 test "" "${TORVANEL_TEST_KEYWORDS}"
+                        "${TORVANEL_TEST_LISTS}")
+  torvanel_require_timeout(${name} test)
   if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
     return()
   endif()
-  cmake_parse_arguments(PARSE_ARGV 1 test "" "${TORVANEL_TEST_KEYWORDS}"
-                        "${TORVANEL_TEST_LISTS}")
   # A test has one skip code: another would turn the gate's skips into
   # failures.
   if(TORVANEL_X86_32_ANSWER AND DEFINED test_SKIP_RETURN_CODE
@@ -160,18 +184,20 @@ endfunction()
 # Registers a test written in Python:
 #
 #   torvanel_add_python_test(name script [argument...] [RUNS_BUILT_PROGRAMS]
-#                            [TIMEOUT ...] [RESOURCE_LOCK ...]
-#                            [FIXTURES_REQUIRED ...] [SKIP_RETURN_CODE ...]
-#                            [LABELS ...])
+#                            [PYTHONPATH folder...] TIMEOUT ...
+#                            [RESOURCE_LOCK ...] [FIXTURES_REQUIRED ...]
+#                            [SKIP_RETURN_CODE ...] [LABELS ...])
 #
 # RUNS_BUILT_PROGRAMS is for a script that runs this build's programs: it goes
 # through torvanel_add_test, behind the x86-32 gate and inside the Wine
 # session, and is left out where this build's programs cannot run. The script
-# finds the harness (tests/harness) on its PYTHONPATH, and starts through its
-# run_tests.main.
+# finds the harness (tests/harness) on its PYTHONPATH, and the folders given
+# after PYTHONPATH after it, and starts through its run_tests.main.
 function(torvanel_add_python_test name script)
   cmake_parse_arguments(PARSE_ARGV 2 python "RUNS_BUILT_PROGRAMS"
-                        "${TORVANEL_TEST_KEYWORDS}" "${TORVANEL_TEST_LISTS}")
+                        "${TORVANEL_TEST_KEYWORDS}"
+                        "${TORVANEL_TEST_LISTS};PYTHONPATH")
+  torvanel_require_timeout(${name} python)
   set(command ${Python3_EXECUTABLE} ${script} ${python_UNPARSED_ARGUMENTS})
   if(python_RUNS_BUILT_PROGRAMS)
     torvanel_forward_test_keywords(python forward)
@@ -181,15 +207,16 @@ function(torvanel_add_python_test name script)
     torvanel_set_test_properties(${name} python)
   endif()
   if(TEST ${name})
-    set_property(TEST ${name} APPEND PROPERTY
-                 ENVIRONMENT PYTHONPATH=${PROJECT_SOURCE_DIR}/tests/harness)
+    set(folders ${PROJECT_SOURCE_DIR}/tests/harness ${python_PYTHONPATH})
+    list(JOIN folders ":" folders)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT PYTHONPATH=${folders})
   endif()
 endfunction()
 
 # Registers a GoogleTest program, which passes only if it also says that its
 # tests passed: so a program that never started cannot pass.
 #
-#   torvanel_add_gtest(name target [TIMEOUT ...] [RESOURCE_LOCK ...]
+#   torvanel_add_gtest(name target TIMEOUT ... [RESOURCE_LOCK ...]
 #                      [FIXTURES_REQUIRED ...] [LABELS ...])
 function(torvanel_add_gtest name target)
   torvanel_add_test(${name} ${CMAKE_COMMAND}
@@ -226,8 +253,19 @@ endfunction()
 # ctest reads a directory's include files before its tests, so the limits are
 # set from a directory of their own, added after every other
 # (cmake/stretched_timeouts), which calls this.
+#
+# Called after every other directory, it also refuses a test anywhere in the
+# tree whose time limit it has not been given.
 set(TORVANEL_MACHINE_CONTRACT ${CMAKE_CURRENT_LIST_DIR}/MachineContract.cmake)
 function(torvanel_stretch_timeouts)
+  torvanel_tests_without_timeout(${PROJECT_SOURCE_DIR} unlimited)
+  if(unlimited)
+    list(JOIN unlimited ", " unlimited)
+    message(FATAL_ERROR
+      "Tests without a TIMEOUT given here: ${unlimited}. Register them "
+      "through the helpers above with one, or give an add_test one with "
+      "torvanel_set_timeout, which the emulated machine stretches.")
+  endif()
   get_property(timeouts GLOBAL PROPERTY TORVANEL_TIMEOUTS)
   string(CONFIGURE [[
 include("@TORVANEL_MACHINE_CONTRACT@")
@@ -244,4 +282,23 @@ endif()
   file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/timeouts.cmake "${script}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES
                ${CMAKE_CURRENT_BINARY_DIR}/timeouts.cmake)
+endfunction()
+
+# The tests of `directory` and those below it whose time limit was not set
+# here, and so is missing or would not be stretched.
+function(torvanel_tests_without_timeout directory out)
+  get_property(timeouts GLOBAL PROPERTY TORVANEL_TIMEOUTS)
+  get_property(tests DIRECTORY ${directory} PROPERTY TESTS)
+  set(unlimited)
+  foreach(test IN LISTS tests)
+    if(NOT test IN_LIST timeouts)
+      list(APPEND unlimited ${test})
+    endif()
+  endforeach()
+  get_property(below DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
+  foreach(subdirectory IN LISTS below)
+    torvanel_tests_without_timeout(${subdirectory} more)
+    list(APPEND unlimited ${more})
+  endforeach()
+  set(${out} ${unlimited} PARENT_SCOPE)
 endfunction()

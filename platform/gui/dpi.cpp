@@ -3,14 +3,6 @@
 #include "platform/gui/system_functions.h"
 
 namespace gui {
-namespace {
-
-// Windows 10's functions (Windows 7 is our oldest).
-using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
-using AdjustWindowRectExForDpiFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL,
-                                                       DWORD, UINT);
-
-}  // namespace
 
 UINT SystemDpi() {
   const HDC screen = GetDC(nullptr);
@@ -21,8 +13,7 @@ UINT SystemDpi() {
 
 UINT WindowDpi(HWND window) {
   static const auto get_dpi_for_window =
-      SystemFunction<GetDpiForWindowFunction>(
-          SystemFunctionId::kGetDpiForWindow);
+      SystemFunction<SystemFunctionId::kGetDpiForWindow>();
   if (get_dpi_for_window) {
     if (const UINT dpi = get_dpi_for_window(window)) return dpi;
   }
@@ -31,8 +22,7 @@ UINT WindowDpi(HWND window) {
 
 SIZE WindowSizeForClient(SIZE client, DWORD style, DWORD ex_style, UINT dpi) {
   static const auto adjust_for_dpi =
-      SystemFunction<AdjustWindowRectExForDpiFunction>(
-          SystemFunctionId::kAdjustWindowRectExForDpi);
+      SystemFunction<SystemFunctionId::kAdjustWindowRectExForDpi>();
   RECT rect{0, 0, client.cx, client.cy};
   if (adjust_for_dpi) {
     adjust_for_dpi(&rect, style, FALSE, ex_style, dpi);

@@ -45,19 +45,14 @@ constexpr IID kAnnotationServiceInterface{
 // the COM run time into every start of the program, for a service that is
 // wanted only once a result appears.
 struct Com {
-  decltype(&CoInitializeEx) initialize = nullptr;
-  decltype(&CoCreateInstance) create_instance = nullptr;
+  SystemFunctionPointer<SystemFunctionId::kCoInitializeEx> initialize =
+      SystemFunction<SystemFunctionId::kCoInitializeEx>();
+  SystemFunctionPointer<SystemFunctionId::kCoCreateInstance> create_instance =
+      SystemFunction<SystemFunctionId::kCoCreateInstance>();
 };
 
 const Com& ComOnThisThread() {
-  static const Com com = [] {
-    Com found;
-    found.initialize = SystemFunction<decltype(found.initialize)>(
-        SystemFunctionId::kCoInitializeEx);
-    found.create_instance = SystemFunction<decltype(found.create_instance)>(
-        SystemFunctionId::kCoCreateInstance);
-    return found;
-  }();
+  static const Com com;
   static thread_local const bool joined =
       com.initialize &&
       SUCCEEDED(com.initialize(

@@ -13,7 +13,6 @@
 namespace probe {
 namespace {
 
-// The clipboard's Unicode text, null where it holds none; with `text`, puts
 // The formats whose data is a GDI object's handle, not bytes.
 bool HoldsAHandle(UINT format) {
   switch (format) {
@@ -34,8 +33,6 @@ std::string HashOf(const unsigned char* bytes, std::size_t size) {
   return "\"" + Number(hash) + "\"";
 }
 
-// Every format on the clipboard, in the order the clipboard lists them, each
-// with its bytes' length and hash (null for a GDI object's handle); and the
 // `bytes` in movable global memory, for the clipboard; null where there is
 // none to be had.
 HGLOBAL GlobalBytes(const void* bytes, std::size_t size) {
@@ -64,10 +61,9 @@ struct SmallPicture {
                                 {0x00, 0x00, 0xff, 0x10, 0x10, 0x10}};
 };
 
-// Another program's copy as a word processor leaves it, several formats at
-
 }  // namespace
 
+// The clipboard's Unicode text, null where it holds none; with `text`, puts
 // that there first, as another program's copy would.
 std::string ClipboardCommand(std::span<const std::wstring_view> text) {
   if (!OpenClipboard(nullptr)) Fail("OpenClipboard");
@@ -93,6 +89,8 @@ std::string ClipboardCommand(std::span<const std::wstring_view> text) {
   return "{\"clipboard\": " + answer + "}";
 }
 
+// Every format on the clipboard, in the order the clipboard lists them, each
+// with its bytes' length and hash (null for a GDI object's handle); and the
 // clipboard's owner window with its process.
 std::string ClipboardFormatsCommand() {
   if (!OpenClipboard(nullptr)) Fail("OpenClipboard");
@@ -123,6 +121,7 @@ std::string ClipboardFormatsCommand() {
          ", \"owner_process\": " + Number(owner ? ProcessOf(owner) : 0) + "}";
 }
 
+// Another program's copy as a word processor leaves it, several formats at
 // once: Unicode text, rich text and a picture, with no owner window.
 std::string FillClipboardCommand(std::wstring_view text) {
   const std::wstring unicode(text);

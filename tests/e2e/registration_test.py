@@ -13,7 +13,6 @@ import importlib
 import json
 import os
 import subprocess
-import sys
 import unittest
 
 import run_tests
@@ -22,11 +21,9 @@ ARGUMENTS = argparse.Namespace()
 
 
 def test_classes(path):
-    """The classes of a test file that hold tests, as unittest finds them."""
-    folder, name = os.path.split(path)
-    if folder not in sys.path:
-        sys.path.insert(0, folder)
-    module = importlib.import_module(name[:-len(".py")])
+    """The classes of a test file that hold tests, as unittest finds them.
+    The file's folder is on the path the registration gives this test."""
+    module = importlib.import_module(os.path.basename(path)[:-len(".py")])
     loader = unittest.defaultTestLoader
     return {name for name, value in vars(module).items()
             if isinstance(value, type) and issubclass(value, unittest.TestCase)

@@ -3,9 +3,12 @@
 project configured for each case: behind the x86-32 gate (a 32-bit Windows
 build with a runner) a skip code other than the gate's 77 is refused, since
 it would turn the gate's skips into failures; elsewhere a test keeps its own.
-A label given is added to the gate's x86-32, not put in its place. Inside
-the emulated PC (TORVANEL_SLOWDOWN set) a time limit given is stretched by
-that factor, and only there.
+A label given is added to the gate's x86-32, not put in its place. Every
+test has a time limit, or the project does not configure: one a helper
+registers without TIMEOUT is refused by name, and so is one added by
+add_test whose limit was not set through torvanel_set_timeout. Inside the
+emulated PC (TORVANEL_SLOWDOWN set) each limit is stretched by that factor,
+and only there.
 """
 
 import argparse
@@ -26,7 +29,7 @@ set(CMAKE_SIZEOF_VOID_P {pointer_size})
 set(CMAKE_CROSSCOMPILING_EMULATOR /bin/true)
 include({testing})
 torvanel_add_test(checked /bin/true {keywords})
-torvanel_add_test(unlimited /bin/true)
+{registrations}
 add_subdirectory({testing_dir}/stretched_timeouts stretched_timeouts)
 """
 
@@ -34,7 +37,8 @@ GATED, UNGATED = 4, 8  # pointer sizes: a 32-bit build is behind the gate
 
 
 class Registration(unittest.TestCase):
-    def configure(self, pointer_size, keywords, environment=None, test="checked"):
+    def configure(self, pointer_size, keywords, environment=None, test="checked",
+                  registrations=""):
         """Configures the project; returns (exit status, output, the test's
         properties by name, as ctest reads them in `environment`)."""
         directory = tempfile.TemporaryDirectory()
@@ -43,6 +47,7 @@ class Registration(unittest.TestCase):
         with open(os.path.join(source, "CMakeLists.txt"), "w") as file:
             file.write(PROJECT.format(
                 pointer_size=pointer_size, keywords=keywords,
+                registrations=registrations,
                 testing=os.path.join(ARGUMENTS.project, "cmake", "Testing.cmake"),
                 testing_dir=os.path.join(ARGUMENTS.project, "cmake")))
         configured = subprocess.run(
@@ -72,7 +77,8 @@ class Registration(unittest.TestCase):
         )
         for pointer_size, keywords, code in cases:
             with self.subTest(gated=pointer_size == GATED, keywords=keywords):
-                status, output, properties = self.configure(pointer_size, keywords)
+                status, output, properties = self.configure(
+                    pointer_size, keywords + " TIMEOUT 30")
                 if code == refused:
                     self.assertNotEqual(status, 0, "configured")
                     self.assertIn("SKIP_RETURN_CODE 3 behind the x86-32 gate",
@@ -82,22 +88,46 @@ class Registration(unittest.TestCase):
                     self.assertEqual(properties.get("SKIP_RETURN_CODE"), code)
 
     def test_labels_are_added_to_the_gates(self):
-        status, output, properties = self.configure(GATED, "LABELS slow")
+        status, output, properties = self.configure(GATED, "LABELS slow TIMEOUT 30")
         self.assertEqual(status, 0, output)
         self.assertEqual(sorted(properties["LABELS"]), ["slow", "x86-32"])
 
+    def test_a_test_without_a_time_limit_is_refused(self):
+        cases = (
+            # registrations, what the refusal says
+            ("torvanel_add_test(bare /bin/true)", "Test bare: no TIMEOUT"),
+            ("torvanel_add_python_test(bare script.py)", "Test bare: no TIMEOUT"),
+            ("add_test(NAME bare COMMAND /bin/true)",
+             "Tests without a TIMEOUT given here: bare."),
+            # Set by hand, it would not be stretched inside the machine.
+            ("add_test(NAME bare COMMAND /bin/true)\n"
+             "set_tests_properties(bare PROPERTIES TIMEOUT 5)",
+             "Tests without a TIMEOUT given here: bare."),
+        )
+        for pointer_size in (GATED, UNGATED):
+            for registrations, refusal in cases:
+                with self.subTest(registrations=registrations,
+                                  gated=pointer_size == GATED):
+                    status, output, _ = self.configure(
+                        pointer_size, "TIMEOUT 30", registrations=registrations)
+                    self.assertNotEqual(status, 0, "configured")
+                    self.assertIn(refusal, " ".join(output.split()))
+
     def test_time_limits_stretch_inside_the_emulated_machine_only(self):
         cases = (
-            # environment, the test given 30 s, the test given none
-            ({}, 30, None),
-            ({"TORVANEL_SLOWDOWN": "1"}, 30, None),
-            ({"TORVANEL_SLOWDOWN": "10"}, 300, None),
+            # environment, the test given 30 s by a helper, the one given 20 s
+            # beside its add_test
+            ({}, 30, 20),
+            ({"TORVANEL_SLOWDOWN": "1"}, 30, 20),
+            ({"TORVANEL_SLOWDOWN": "10"}, 300, 200),
         )
-        for environment, limited, unlimited in cases:
+        raw = ("add_test(NAME raw COMMAND /bin/true)\n"
+               "torvanel_set_timeout(raw 20)")
+        for environment, helpers, beside in cases:
             with self.subTest(environment=environment):
-                for name, seconds in (("checked", limited), ("unlimited", unlimited)):
+                for name, seconds in (("checked", helpers), ("raw", beside)):
                     status, output, properties = self.configure(
-                        UNGATED, "TIMEOUT 30", environment, name)
+                        UNGATED, "TIMEOUT 30", environment, name, raw)
                     self.assertEqual(status, 0, output)
                     self.assertEqual(properties.get("TIMEOUT"), seconds, name)
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 
 #include "platform/gui/application.h"
@@ -19,14 +20,34 @@ using fault_hook::Operation;
 using gui::Application;
 using ui::MainForm;
 
+// Posted after the operation's message: once our loop takes it with no
+// dialog of this thread in being, the operation's fault has been reported,
+// or never will be. Inside the error box's own loop a dialog is there.
+constexpr UINT kPastTheOperation = WM_APP + 1;
+std::atomic<bool> past_the_operation_without_a_box{false};
+
+BOOL CALLBACK IsNoDialog(HWND window, LPARAM) {
+  return ClassName(window) != L"#32770";
+}
+
+bool ThreadHasDialog() {
+  return !EnumThreadWindows(GetCurrentThreadId(), IsNoDialog, 0);
+}
+
 // Other code on this thread, as a hook DLL or a printer driver would be: a
 // window procedure that, on WM_APP, runs the fault hook's operation under
 // whatever control word the thread has.
 LRESULT CALLBACK OtherCodesProcedure(HWND window, UINT message, WPARAM wparam,
                                      LPARAM lparam) {
-  if (message != WM_APP) return DefWindowProcW(window, message, wparam, lparam);
-  fault_hook::RunOperation(static_cast<Operation>(wparam));
-  return 0;
+  switch (message) {
+    case WM_APP:
+      fault_hook::RunOperation(static_cast<Operation>(wparam));
+      return 0;
+    case kPastTheOperation:
+      if (!ThreadHasDialog()) past_the_operation_without_a_box = true;
+      return 0;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
 }
 
 HWND CreateOtherCodesWindow() {
@@ -74,11 +95,17 @@ TEST(FloatFaults, OtherCodesFaultReachesTheErrorBoxAndTheProgramGoesOn) {
     SCOPED_TRACE(testing::Message() << "operation " << int(c.operation));
     rtl::ResetX87();  // the program's numeric environment
     PostMessageW(other, WM_APP, static_cast<WPARAM>(c.operation), 0);
-    // The program's own message loop, which the box's closing ends.
+    past_the_operation_without_a_box = false;
+    PostMessageW(other, kPastTheOperation, 0, 0);
+    // The program's own message loop, which the box's closing ends. The box
+    // is waited for until the loop has gone past the operation, not for a
+    // time: inside the emulated PC on a busy host, the first box can take
+    // longer than any fixed patience.
     const DWORD thread = GetCurrentThreadId();
     const auto box = WatchForMessageBox(
         [] { Application.Run(); }, VK_RETURN,
-        [thread] { PostThreadMessageW(thread, WM_QUIT, 0, 0); });
+        [thread] { PostThreadMessageW(thread, WM_QUIT, 0, 0); },
+        [] { return past_the_operation_without_a_box.load(); });
     ASSERT_TRUE(box) << "no error box";
     ExpectBox(*box, c.message, BoxIcon::kStop);
     // The start-up state: the program's control word, the stack empty.

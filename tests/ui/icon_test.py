@@ -12,19 +12,17 @@ with the release checks' reader (tests/harness/pe_resources.py).
 
 import argparse
 import hashlib
-import importlib
 import os
-import sys
 import struct
 import unittest
 
+import make_icon  # beside icon.txt: its legend and drawings
 import pefile
 
 import pe_resources
 import run_tests
 
 ARGUMENTS = argparse.Namespace()
-make_icon = None  # beside icon.txt: its legend and drawings (setUpModule)
 
 SIZES = [16, 32, 48]
 # SHA-256 of the original 32 x 32 image (header, palette, colour bits and
@@ -86,13 +84,6 @@ def first_difference(decoded, expected):
                 return (f"row {y}, column {x}: (colour, transparent) {pixel} in the "
                         f"icon, {drawn_pixel} drawn")
     return None
-
-
-def setUpModule():
-    global make_icon
-    # make_icon.py lies beside the icon's text, outside the harness's path.
-    sys.path.insert(0, os.path.dirname(os.path.abspath(ARGUMENTS.icon_txt)))
-    make_icon = importlib.import_module("make_icon")
 
 
 class IconTest(unittest.TestCase):

@@ -102,16 +102,24 @@ void PrintTo(BoxIcon icon, std::ostream* out) {
 
 std::optional<SeenBox> WatchForMessageBox(
     const std::function<void()>& open, WPARAM key,
-    const std::function<void()>& when_done) {
+    const std::function<void()>& when_done,
+    const std::function<bool()>& settled) {
   const DWORD thread = GetCurrentThreadId();
   std::atomic<bool> done{false};
   std::optional<SeenBox> seen;
   std::thread watcher([&] {
     const auto deadline = std::chrono::steady_clock::now() + BoxPatience();
+    const auto in_time = [&] {
+      return settled || std::chrono::steady_clock::now() < deadline;
+    };
     HWND box = nullptr;
-    while (!done && !box && std::chrono::steady_clock::now() < deadline) {
+    while (!done && !box && in_time()) {
+      // Asked before looking, so that a box opened before it settled is
+      // still found.
+      const bool gone_past = settled && settled();
       box = FindMessageBox(thread);
-      if (!box) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      if (box || gone_past) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     if (box) {
       seen = Read(box);
@@ -119,8 +127,7 @@ std::optional<SeenBox> WatchForMessageBox(
       PostMessageW(GetDlgItem(box, IDOK), WM_KEYDOWN, key, 0);
     }
     if (when_done) {
-      while (box && IsWindow(box) &&
-             std::chrono::steady_clock::now() < deadline) {
+      while (box && IsWindow(box) && in_time()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
       when_done();

@@ -29,9 +29,15 @@ struct SeenBox {
 // Escape). Returns nullopt if no box opened. `when_done`, if given, runs on
 // the watcher's thread once the box has gone, or no box came: for an `open`
 // that returns only when told to, such as a message loop.
+//
+// `settled`, if given, says from the watcher's thread that no box can come
+// any more (the program has gone past where it would open one), and replaces
+// the few seconds: the watcher then waits for the box, or for that, however
+// slowly the program runs, and the test's own time limit bounds the wait.
 std::optional<SeenBox> WatchForMessageBox(
     const std::function<void()>& open, WPARAM key = VK_RETURN,
-    const std::function<void()>& when_done = nullptr);
+    const std::function<void()>& when_done = nullptr,
+    const std::function<bool()>& settled = nullptr);
 
 // The title every box of the test program must show as its caption: the
 // program's file name up to its first dot, as the test program's main states

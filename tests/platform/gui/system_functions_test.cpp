@@ -23,6 +23,13 @@ void PrintTo(const SystemFunctionName& function, std::ostream* out) {
 
 namespace {
 
+// Each row's type is checked by this trait as the table is compiled; were
+// it to accept a pointer without WINAPI, the check would pass every type.
+#if defined(__i386__)
+static_assert(!gui::IsWinapiPointer<UINT (*)(HWND)>::value);
+static_assert(gui::IsWinapiPointer<UINT(WINAPI*)(HWND)>::value);
+#endif
+
 // The system's own version, which no manifest or compatibility shim bends
 // (GetVersionEx tells a program without a manifest Windows 8).
 OSVERSIONINFOW SystemVersion() {
@@ -65,7 +72,7 @@ TEST_P(SystemFunctionTest, IsFoundWhereTheSystemHasIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    EveryRow, SystemFunctionTest, testing::ValuesIn(gui::kSystemFunctions),
+    EveryRow, SystemFunctionTest, testing::ValuesIn(gui::kSystemFunctionNames),
     [](const testing::TestParamInfo<gui::SystemFunctionName>& row) {
       std::string name = row.param.name;
       for (char& c : name) {
