@@ -36,13 +36,22 @@ substitute_fonts() {
 # A program that crashes would have Wine start its debugger on it
 # (winedbg --auto), which waits, and the test that ran it with it. Wine falls
 # back to winedbg where the prefix names no debugger, so it names one that
-# cannot start: an empty command. The program then ends at once with its
+# cannot start: an empty command. A 32-bit program reads its own view of the
+# key (Wow6432Node), which a prefix made where 32-bit code runs fills with
+# winedbg too: both views are set. The program then ends at once with its
 # exception code.
+debugger_keys=(
+  'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug'
+  'HKLM\Software\Wow6432Node\Microsoft\Windows NT\CurrentVersion\AeDebug'
+)
 no_debugger() {
-  if grep -qxF '"Debugger"=""' "$WINEPREFIX/system.reg"; then return; fi
-  quiet "$wine" reg add \
-    'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
-    /v Debugger /d '' /f
+  local key
+  if [ "$(grep -cxF '"Debugger"=""' "$WINEPREFIX/system.reg")" -ge 2 ]; then
+    return
+  fi
+  for key in "${debugger_keys[@]}"; do
+    quiet "$wine" reg add "$key" /v Debugger /d '' /f
+  done
   quiet "$wine" --server -w
 }
 

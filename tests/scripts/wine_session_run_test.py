@@ -236,7 +236,9 @@ class WineSessionRun(StubbedSession):
             # the prefix's registry before, whether the setting is made
             ("new", None, True),
             ("older, naming winedbg", '"Debugger"="winedbg --auto %ld %ld"\n', True),
-            ("set already", '"Auto"="1"\n"Debugger"=""\n', False),
+            ("set in the 64-bit view alone", '"Auto"="1"\n"Debugger"=""\n', True),
+            ("set in both views",
+             '"Debugger"=""\n"Auto"="1"\n"Debugger"=""\n', False),
         ]
         for prefix_is, registry_text, made in cases:
             with self.subTest(prefix=prefix_is):
@@ -253,13 +255,16 @@ class WineSessionRun(StubbedSession):
                          for c in self.calls()]
                 command_at = next(i for i, c in enumerate(asked)
                                   if c.startswith("command "))
-                named = [i for i, c in enumerate(asked) if c == self.NO_DEBUGGER]
-                self.assertEqual(bool(named), made, asked)
+                named = [i for i, c in enumerate(asked) if c in self.NO_DEBUGGER]
+                self.assertEqual(sorted(asked[i] for i in named),
+                                 sorted(self.NO_DEBUGGER) if made else [], asked)
                 if made:
                     self.assertLess(named[0], command_at, asked)
 
-    NO_DEBUGGER = ("reg add HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug"
-                   " /v Debugger /d  /f")
+    # Both views: a 32-bit program reads Wow6432Node's.
+    NO_DEBUGGER = [
+        f"reg add HKLM\\Software\\{view}Microsoft\\Windows NT\\CurrentVersion\\AeDebug"
+        " /v Debugger /d  /f" for view in ("", "Wow6432Node\\")]
 
 
 class FixtureSession(StubbedSession):
