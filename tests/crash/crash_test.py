@@ -45,6 +45,7 @@ class Crash(unittest.TestCase):
         self.assertRegex(output, r"\*\*\*Failed|\*\*\*Exception")
         self.assertRegex(output,
                          r"Unhandled page fault on write access to 0+ ", output)
+        self.assertNotIn("WineDbg", output, "a debugger attached to the crash")
 
 
 if __name__ == "__main__":
