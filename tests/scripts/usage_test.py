@@ -34,7 +34,7 @@ class Usage(unittest.TestCase):
             ("bench-startup", ["--no-such-option"], "bench-startup [--pairs N]"),
             ("wine-session", ["no-such-verb"], "wine-session run [--desktop] TREE NAME"),
             ("wine-session", ["run", "build"], "wine-session join COMMAND"),
-            ("wine-session", ["join"], "wine-session show FILE PROGRAM"),
+            ("wine-session", ["join"], "wine-session join COMMAND"),
         )
         for name, arguments, usage_line in cases:
             with self.subTest(script=name, arguments=arguments):

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""What scripts/run needs from scripts/wine-session: `wine-session show FILE
-PROGRAM`, headless scripts/run's whole path, saves the screen while the
+"""What scripts/run needs from the session's scripts: `show-window FILE
+PROGRAM` (beside scripts/wine-session), headless scripts/run's whole path, saves the screen while the
 program's window shows, and fails, naming the program's exit status and the
 last it printed, where the program ends before its window appears or while
 the picture is taken, whatever that status is. It finds the window by the
@@ -24,8 +24,9 @@ from polling import patience
 ARGUMENTS = argparse.Namespace()
 
 
-def session(*arguments):
-    return subprocess.run([ARGUMENTS.session, *arguments], capture_output=True,
+def show(*arguments):
+    show_window = os.path.join(os.path.dirname(ARGUMENTS.session), "show-window")
+    return subprocess.run([show_window, *arguments], capture_output=True,
                           text=True, stdin=subprocess.DEVNULL, timeout=60)
 
 
@@ -36,7 +37,7 @@ class Show(unittest.TestCase):
         self.picture = os.path.join(directory.name, "screen.png")
 
     def test_saves_the_screen_while_the_window_shows(self):
-        result = session("show", self.picture, ARGUMENTS.program)
+        result = show(self.picture, ARGUMENTS.program)
         self.assertEqual(result.returncode, 0, result.stderr)
         with open(self.picture, "rb") as picture:
             self.assertEqual(picture.read(8), b"\x89PNG\r\n\x1a\n")
@@ -54,7 +55,7 @@ class Show(unittest.TestCase):
         ]
         for milliseconds, status, failure in cases:
             with self.subTest(milliseconds=milliseconds, status=status):
-                result = session("show", self.picture, ARGUMENTS.short_lived,
+                result = show(self.picture, ARGUMENTS.short_lived,
                                  milliseconds, status)
                 self.assertEqual(result.returncode, 1, result.stderr)
                 self.assertIn(failure, result.stderr)
