@@ -217,9 +217,10 @@ class Ctest(unittest.TestCase):
 
 class PrefixSeeding(unittest.TestCase):
     """Before it boots, the ctest verb copies the machine's prefix template
-    into each 32-bit build tree that has no machine prefix yet, and only where
-    the template was made with the Wine installed now. Tried on a scratch
-    project whose machine is missing, so nothing boots."""
+    into each 32-bit build tree that has no whole machine prefix yet (one
+    whose registry a copy or a stopped machine left empty is not whole), and
+    only where the template was made with the Wine installed now. Tried on a
+    scratch project whose machine is missing, so nothing boots."""
 
     def setUp(self):
         scratch = tempfile.TemporaryDirectory(prefix="x86-32-machine-seed-")
@@ -239,10 +240,13 @@ class PrefixSeeding(unittest.TestCase):
         with open(path, "w") as file:
             file.write(text)
 
-    def seeded(self, template_made_with):
+    def seeded(self, template_made_with, win32_registry=None):
         self.write("machine/machine/wine-prefix.wine-version", template_made_with)
         build = "project/build/"
         self.write(build + "win32/CTestTestfile.cmake", "add_test(x86_32.probe ...)\n")
+        if win32_registry is not None:
+            self.write(build + "win32/wine-x86-32-machine/tests/system.reg", win32_registry)
+            self.write(build + "win32/wine-x86-32-machine/tests.partial/system.reg", "cut\n")
         self.write(build + "release-win32/CTestTestfile.cmake", "add_test(x86_32.probe ...)\n")
         self.write(build + "release-win32/wine-x86-32-machine/tests/system.reg", "its own\n")
         self.write(build + "win64/CTestTestfile.cmake", "add_test(wine.start ...)\n")
@@ -262,13 +266,20 @@ class PrefixSeeding(unittest.TestCase):
         return found
 
     def test_each_32_bit_tree_without_a_prefix_gets_the_current_template(self):
-        cases = [  # the Wine the template was made with, the prefixes then
-            ("10.0\n", {"win32": "template", "release-win32": "its own"}),
-            ("9.22\n", {"release-win32": "its own"}),
+        cases = [  # the Wine the template was made with, win32's registry
+                   # before (None: no prefix), the prefixes then
+            ("10.0\n", None, {"win32": "template", "release-win32": "its own"}),
+            ("10.0\n", "", {"win32": "template", "release-win32": "its own"}),
+            ("10.0\n", "its own\n", {"win32": "its own", "release-win32": "its own"}),
+            ("9.22\n", None, {"release-win32": "its own"}),
         ]
-        for made_with, prefixes in cases:
-            with self.subTest(made_with=made_with):
-                self.assertEqual(self.seeded(made_with), prefixes)
+        for made_with, registry, prefixes in cases:
+            with self.subTest(made_with=made_with, registry=registry):
+                self.assertEqual(self.seeded(made_with, registry), prefixes)
+                if registry == "":
+                    self.assertFalse(os.path.exists(os.path.join(
+                        self.scratch, "project/build/win32/wine-x86-32-machine/tests.partial")),
+                        "a copy cut short left beside the prefix")
                 shutil.rmtree(os.path.join(self.scratch, "project", "build"))
 
 
