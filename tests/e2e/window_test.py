@@ -29,6 +29,9 @@ from driver import (
 from polling import patience, poll
 from screen import ink, pixels, screenshot
 
+# The longest result is checked at 100 % and 150 %.
+LONGEST_AT_DPIS = (96, 144)
+
 ARGUMENTS = argparse.Namespace()
 # The driver's session over all the tests, for the programs named on the
 # command line.
@@ -153,10 +156,41 @@ class WindowTest(unittest.TestCase):
                                  f"the caption's {side} end (ink {left}.."
                                  f"{right} of {rect['w']} columns)")
 
+    def check_longest_result_whole(self, program, dpi):
+        """The longest result, after the typical one, whole on the screen,
+        with nothing of the earlier text left."""
+        values, result = LONGEST
+        program.calculate(values, result)
+        line = program.controls()["ResultLabel"]["rect"]
+        window = program.tree()["window"]
+        client = window["client"]
+        client_right = client["x"] + client["w"]
+        self.assertLessEqual(line["x"] + line["w"], client_right,
+                             "the result line passes the window's edge")
+        # From the line's left to the window's edge, the text's ink
+        # ends inside the line: nothing reaches the edge.
+        band = dict(line, w=client_right - line["x"])
+        drawn = ink(band)
+        self.assertIsNotNone(drawn, f'"{result}" not drawn')
+        self.assertLessEqual(drawn[2], line["w"] + 1,
+                             "ink past the result line's end")
+        self.assertGreaterEqual(drawn[2], line["w"] - scale(3, dpi),
+                                "the line's last figure not drawn")
+        # Nothing of an earlier text or font is left on the screen:
+        # the window painted anew shows the same.
+        shown = pixels(band)
+        program.probe("redraw")
+        poll(lambda: sum(a != b for a, b in zip(pixels(band), shown)),
+             lambda differing: differing == 0,
+             "the window painted anew to look as it did (pixels "
+             "differing)", timeout=patience(3))
+        screenshot(window["rect"], f"torvanel-longest-{dpi}dpi.png")
+
     def test_window_at_each_dpi(self):
         for dpi in DPIS:
             with self.subTest(dpi=dpi):
-                # Wine starts anew for each dpi but its own.
+                # Wine starts anew for each dpi but its own, so each dpi's
+                # checks share one program.
                 with SESSION.screen_dpi(dpi):
                     program = start(self)
                     self.check_layout(program.tree(), dpi)
@@ -165,6 +199,8 @@ class WindowTest(unittest.TestCase):
                     # To look at, after a calculation.
                     screenshot(program.tree()["window"]["rect"],
                                f"torvanel-{dpi}dpi.png")
+                    if dpi in LONGEST_AT_DPIS:
+                        self.check_longest_result_whole(program, dpi)
                     program.stop()
 
     def test_focus_starts_on_first_field_and_tab_walks_the_form(self):
@@ -180,38 +216,6 @@ class WindowTest(unittest.TestCase):
 
 
 class ResultLineTest(unittest.TestCase):
-
-    def test_the_longest_result_is_whole_on_the_screen(self):
-        values, result = LONGEST
-        for dpi in (96, 144):
-            with self.subTest(dpi=dpi), SESSION.screen_dpi(dpi):
-                program = start(self)
-                program.calculate(values, result)
-                line = program.controls()["ResultLabel"]["rect"]
-                window = program.tree()["window"]
-                client = window["client"]
-                client_right = client["x"] + client["w"]
-                self.assertLessEqual(line["x"] + line["w"], client_right,
-                                     "the result line passes the window's edge")
-                # From the line's left to the window's edge, the text's ink
-                # ends inside the line: nothing reaches the edge.
-                band = dict(line, w=client_right - line["x"])
-                drawn = ink(band)
-                self.assertIsNotNone(drawn, f'"{result}" not drawn')
-                self.assertLessEqual(drawn[2], line["w"] + 1,
-                                     "ink past the result line's end")
-                self.assertGreaterEqual(drawn[2], line["w"] - scale(3, dpi),
-                                        "the line's last figure not drawn")
-                # Nothing of an earlier text or font is left on the screen:
-                # the window painted anew shows the same.
-                shown = pixels(band)
-                program.probe("redraw")
-                poll(lambda: sum(a != b for a, b in zip(pixels(band), shown)),
-                     lambda differing: differing == 0,
-                     "the window painted anew to look as it did (pixels "
-                     "differing)", timeout=patience(3))
-                screenshot(window["rect"], f"torvanel-longest-{dpi}dpi.png")
-                program.stop()
 
     def test_its_menu_copies_the_whole_result(self):
         program = start(self)
