@@ -88,6 +88,10 @@ endif()
 #                              comes) fails then, not after ctest's 25 minutes
 #   RESOURCE_LOCK name         "desktop" for a test that needs the screen, the
 #                              keyboard focus or the regional settings alone
+#                              (tests run two at a time, the base test preset)
+#   RUN_SERIAL TRUE            for a test that starts the Wine session anew (a
+#                              change of the screen's dpi, wine-session
+#                              restart), which ends every other program in it
 #   FIXTURES_REQUIRED name...  fixtures besides those of the Wine session and
 #                              the x86-32 gate, which it gets by itself
 #   SKIP_RETURN_CODE code      the exit status of a test that could not tell,
@@ -95,7 +99,7 @@ endif()
 #                              the x86-32 gate only 77, the gate's own
 #   LABELS label...            "slow" for a test that a quick loop leaves out
 #                              (ctest -LE slow); added to the gate's x86-32
-set(TORVANEL_TEST_KEYWORDS TIMEOUT RESOURCE_LOCK SKIP_RETURN_CODE)
+set(TORVANEL_TEST_KEYWORDS TIMEOUT RESOURCE_LOCK RUN_SERIAL SKIP_RETURN_CODE)
 set(TORVANEL_TEST_LISTS FIXTURES_REQUIRED LABELS)
 
 # Refuses a registration without its time limit, parsed with the prefix
