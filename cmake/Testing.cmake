@@ -88,7 +88,7 @@ endif()
 #                              comes) fails then, not after ctest's 25 minutes
 #   RESOURCE_LOCK name         "desktop" for a test that needs the screen, the
 #                              keyboard focus or the regional settings alone
-#                              (tests run two at a time, the base test preset)
+#                              (tests run side by side: the base test preset)
 #   RUN_SERIAL TRUE            for a test that starts the Wine session anew (a
 #                              change of the screen's dpi, wine-session
 #                              restart), which ends every other program in it

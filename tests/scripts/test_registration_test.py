@@ -3,7 +3,8 @@
 project configured for each case: behind the x86-32 gate (a 32-bit Windows
 build with a runner) a skip code other than the gate's 77 is refused, since
 it would turn the gate's skips into failures; elsewhere a test keeps its own.
-A label given is added to the gate's x86-32, not put in its place. Every
+A label given is added to the gate's x86-32, not put in its place; a test
+that starts the Wine session anew is kept from running beside others. Every
 test has a time limit, or the project does not configure: one a helper
 registers without TIMEOUT is refused by name, and so is one added by
 add_test whose limit was not set through torvanel_set_timeout. Inside the
@@ -91,6 +92,11 @@ class Registration(unittest.TestCase):
         status, output, properties = self.configure(GATED, "LABELS slow TIMEOUT 30")
         self.assertEqual(status, 0, output)
         self.assertEqual(sorted(properties["LABELS"]), ["slow", "x86-32"])
+
+    def test_a_test_that_starts_the_session_anew_runs_alone(self):
+        status, output, properties = self.configure(GATED, "RUN_SERIAL TRUE TIMEOUT 30")
+        self.assertEqual(status, 0, output)
+        self.assertTrue(properties.get("RUN_SERIAL"), properties)
 
     def test_a_test_without_a_time_limit_is_refused(self):
         cases = (
