@@ -11,5 +11,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   Application.Initialize();
   Application.CreateForm(ui::MainForm);
   Application.Run();
-  return 0;
+  // A start that could not make the window has said why in the error box,
+  // where there was a screen to show it on; whoever started the program
+  // learns it from the exit code.
+  return ui::MainForm ? 0 : 1;
 }

@@ -95,6 +95,10 @@ void TApplication::Dispatch(MSG& message) {
 void TApplication::HandleException(std::exception_ptr failure) noexcept {
   rtl::ResetX87();
   try {
+    if (OnException) {
+      OnException(failure);
+      return;
+    }
     ShowErrorBox(rtl::ErrorBoxText(Utf8ToWide(rtl::MessageOf(failure))));
   } catch (...) {
     // Nothing is left to report with.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,8 +35,13 @@ class TApplication {
   // The general error report, for failures that escape an event handler:
   // puts the x87 unit back into its start-up state, then shows the failure's
   // message in the error box, ended by the full-stop rule
-  // (rtl::ErrorBoxText). The program goes on.
+  // (rtl::ErrorBoxText), or hands the failure to OnException where one is
+  // set. The program goes on.
   void HandleException(std::exception_ptr failure) noexcept;
+
+  // Takes the error report's failures instead of the error box, for a
+  // program with no one to show a box to: a test program's start-up.
+  std::function<void(std::exception_ptr)> OnException;
 
  private:
   void AddForm(std::unique_ptr<TForm> form);

@@ -21,10 +21,19 @@ start_session() {
   create_prefix
   substitute_fonts
   no_debugger
+  no_menu_builder
   unmanaged_windows
   quiet "$wine" --server -p || true  # fails when one is already running
-  quiet "$wine" wineboot
+  start_programs "$holder"
+}
+
+# The holder first: wineboot, which starts Wine's services, wants a desktop
+# too, and would have Wine start its explorer with the fixed 10 s wait
+# (holder.bash).
+start_programs() {
+  local holder=$1
   if [ -n "$holder" ]; then hold_desktop "$holder"; fi
+  quiet "$wine" wineboot
 }
 
 # A ctest that is interrupted (Ctrl+C) or killed never runs its cleanup
@@ -46,11 +55,10 @@ stop_after() {
 restart_session() {
   local holder=''
   : "${WINEPREFIX:?}" "${DISPLAY:?}"
+  if [ -f "$WINEPREFIX.holder" ]; then read -r _ holder <"$WINEPREFIX.holder"; fi
   quiet "$wine" --server -k || true
   quiet "$wine" --server -p
-  quiet "$wine" wineboot
-  if [ -f "$WINEPREFIX.holder" ]; then read -r holder <"$WINEPREFIX.holder"; fi
-  if [ -n "$holder" ]; then hold_desktop "$holder"; fi
+  start_programs "$holder"
 }
 
 stop_session() {
@@ -69,6 +77,7 @@ join_session() {
   : "${WINEPREFIX:?}"
   [ -f "$WINEPREFIX.screen" ] ||
     fail "no session started for $WINEPREFIX (wine-session start)"
+  check_the_desktop
   read -r DISPLAY _ <"$WINEPREFIX.screen"
   export DISPLAY
   exec "$@"
@@ -94,6 +103,7 @@ run_in_session() {
     create_prefix
     substitute_fonts
     no_debugger
+    no_menu_builder
     exec "$@"
   fi
   # Bash runs it on a signal's end too.

@@ -55,6 +55,17 @@ no_debugger() {
   quiet "$wine" --server -w
 }
 
+# Wine's first program after its server starts runs wineboot, which starts
+# winemenubuilder; that one makes a window, so Wine starts the desktop's
+# explorer for it and waits its fixed 10 s, before the desktop holder can
+# start explorer itself (holder.bash). It writes menu entries and file
+# associations for the host's desktop, which nothing here wants: disabled.
+no_menu_builder() {
+  if grep -qxF '"winemenubuilder.exe"=""' "$WINEPREFIX/user.reg"; then return; fi
+  quiet "$wine" reg add 'HKCU\Software\Wine\DllOverrides' /v winemenubuilder.exe /d '' /f
+  quiet "$wine" --server -w
+}
+
 # The virtual screen has no window manager, and Wine would wait for one
 # whenever a window hides; unmanaged, Wine draws the frames itself. Only for
 # the virtual screen: on a desktop the window manager is there, and unmanaged

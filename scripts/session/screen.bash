@@ -14,7 +14,10 @@ start_screen() {
   local pid answered
   for _ in $(seq 10); do
     DISPLAY=$(free_display)
-    setsid Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp \
+    # -noreset: Xvfb would reset when its last client leaves (xdpyinfo
+    # below, or the last program between two tests), and a client that
+    # connects meanwhile fails.
+    setsid Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp -noreset \
       </dev/null >/dev/null 2>&1 &
     pid=$!
     answered=0

@@ -80,7 +80,7 @@ std::string BoxCommand(HWND main) {
     if (_wcsicmp(name.c_str(), L"Static") == 0) {
       if ((style & SS_TYPEMASK) == SS_ICON) {
         DWORD_PTR handle = 0;
-        SendMessageTimeoutW(child, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG,
+        SendMessageTimeoutW(child, STM_GETICON, 0, 0, SMTO_NORMAL,
                             TimeoutMs(), &handle);
         if (handle) {
           icon = true;
@@ -112,7 +112,7 @@ std::string NamesCommand(HWND main) {
     std::string above = "null";
     if (previous) {
       DWORD_PTR code = 0;
-      SendMessageTimeoutW(previous, WM_GETDLGCODE, 0, 0, SMTO_ABORTIFHUNG,
+      SendMessageTimeoutW(previous, WM_GETDLGCODE, 0, 0, SMTO_NORMAL,
                           TimeoutMs(), &code);
       above = Describe(previous) + ", \"static\": " + Bool(code & DLGC_STATIC) +
               "}";
@@ -146,7 +146,7 @@ std::string SetTextCommand(HWND main,
     DWORD_PTR result = 0;
     if (!SendMessageTimeoutW(edit, WM_SETTEXT, 0,
                              reinterpret_cast<LPARAM>(value.c_str()),
-                             SMTO_ABORTIFHUNG, TimeoutMs(), &result) ||
+                             SMTO_NORMAL, TimeoutMs(), &result) ||
         !result) {
       Fail("WM_SETTEXT");
     }
@@ -176,7 +176,7 @@ std::string SetSeparatorCommand(std::wstring_view separator) {
   }
   DWORD_PTR result = 0;
   SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0,
-                      reinterpret_cast<LPARAM>(L"intl"), SMTO_ABORTIFHUNG,
+                      reinterpret_cast<LPARAM>(L"intl"), SMTO_NORMAL,
                       TimeoutMs(), &result);
   return GetSeparatorCommand();
 }

@@ -28,7 +28,7 @@ std::wstring ClassOf(HWND window) {
 // Asks the window itself, as a screen reader does; a hung program gives "".
 std::wstring TextOf(HWND window) {
   DWORD_PTR length = 0;
-  if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG,
+  if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL,
                            TimeoutMs(), &length)) {
     return {};
   }
@@ -36,7 +36,7 @@ std::wstring TextOf(HWND window) {
   DWORD_PTR copied = 0;
   if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(),
                            reinterpret_cast<LPARAM>(text.data()),
-                           SMTO_ABORTIFHUNG, TimeoutMs(), &copied)) {
+                           SMTO_NORMAL, TimeoutMs(), &copied)) {
     return {};
   }
   text.resize(std::min<std::size_t>(copied, length));

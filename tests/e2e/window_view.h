@@ -12,7 +12,10 @@
 namespace probe {
 
 // How long a question to the program's windows may wait: 2 s, stretched
-// inside the emulated PC.
+// inside the emulated PC. This limit alone: the questions are sent without
+// SMTO_ABORTIFHUNG, with which Wine gives up at once on a program that has
+// not looked at its messages for a fixed 5 s, as a busy emulated one may
+// not have (SendMessageTimeoutW fails with error 1460).
 UINT TimeoutMs();
 
 std::wstring ClassOf(HWND window);

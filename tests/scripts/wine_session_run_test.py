@@ -16,11 +16,13 @@ one does, and xdpyinfo finds a screen where a lock file is.
 """
 
 import argparse
+import fcntl
 import os
 import shutil
 import signal
 import stat
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
@@ -70,8 +72,29 @@ case $STAND_IN in
 esac
 exec sleep 10
 """
-# Displays the stubs take: none a real server here would pick.
-DISPLAYS = range(60970, 60980)
+
+
+def reserve_displays(size=20):
+    """Display numbers for this run of the tests alone, none a real server
+    here would pick: the first block of them whose lock file this process
+    can hold, held until it ends. A run beside this one, from another build
+    tree or another clone, holds another block."""
+    for base in range(60000, 61000, size):
+        lock = open(f"/tmp/torvanel-stand-in-displays-{base}.lock", "w")
+        try:
+            fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        except BlockingIOError:
+            lock.close()
+            continue
+        HELD.append(lock)
+        return range(base, base + size)
+    raise RuntimeError("every block of stand-in displays is held by another run")
+
+
+HELD = []
+# The displays the stubs take, and beyond them those the tests mark as taken.
+RESERVED = reserve_displays()
+DISPLAYS, TAKEN = RESERVED[:10], RESERVED[10:]
 # What the command saw, then the status it is told to end with.
 COMMAND = ['sh', '-c', 'echo "command $WINEPREFIX $DISPLAY $WINEDEBUG" >>"$STUB_LOG"; '
            'exec sleep "$0"']
@@ -171,7 +194,7 @@ class WineSessionRun(StubbedSession):
         self.assertIn("Xvfb ended", calls[command_at:])
 
     def test_takes_the_display_it_is_told_or_the_next_free_one(self):
-        taken = 60990
+        taken = TAKEN[0]
         lock = f"/tmp/.X{taken}-lock"
         with open(lock, "x"):
             pass
@@ -375,6 +398,23 @@ class FixtureSession(StubbedSession):
             time.sleep(0.1)
         self.assertTrue(any(c.endswith(" --server -k") for c in self.calls()),
                         self.calls())
+
+
+class SideBySide(unittest.TestCase):
+    """Two runs of these tests at once, as from two clones or two build trees
+    on one machine, pass alike: none takes a display or lock file of the
+    other's."""
+
+    def test_two_runs_at_once_both_pass(self):
+        names = [name for name, value in globals().items()
+                 if isinstance(value, type) and issubclass(value, StubbedSession)
+                 and value is not StubbedSession]
+        command = [sys.executable, os.path.abspath(__file__), ARGUMENTS.project, *names]
+        runs = [subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                 stderr=subprocess.STDOUT, text=True) for _ in range(2)]
+        for run in runs:
+            output, _ = run.communicate(timeout=120)
+            self.assertEqual(run.returncode, 0, output)
 
 
 if __name__ == "__main__":
