@@ -4,6 +4,7 @@
 #   step NAME LABEL LOG COMMAND [ARGUMENT...]
 #   record NAME LABEL passed|failed LINE
 #   summary NAME=JUNIT...
+#   win32_tests_run_in WHY_NOT
 #   emulated_preset PRESET
 #
 # A step runs COMMAND with its output through LOG, not a pipe (Wine's
@@ -49,6 +50,20 @@ summary() {
   if [ ${#failed[@]} -gt 0 ]; then
     echo "FAILED: ${failed[*]}"
     return 1
+  fi
+}
+
+# Where the win32 preset's tests run, "here" or "machine" (inside the
+# emulated PC): in the machine only where this machine cannot run 32-bit code
+# (WHY_NOT, the probe's sentence, is not empty) and the machine is installed.
+# Where 32-bit code runs here, the processor's own x87 answers the checks
+# that need it, so they run here even where the machine is installed.
+win32_tests_run_in() {
+  if [ -n "$1" ] &&
+     "$(dirname "${BASH_SOURCE[0]}")/../x86-32-machine/run" ready >/dev/null; then
+    echo machine
+  else
+    echo here
   fi
 }
 

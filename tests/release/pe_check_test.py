@@ -199,6 +199,33 @@ class PeCheckTest(unittest.TestCase):
                                  f"the checker said:\n{said}")
 
 
+class ImportsTest(unittest.TestCase):
+    """The DLLs an executable may import: those that come with Windows. A
+    run-time DLL of MinGW's is not on a user's Windows, and an executable
+    that imports one does not start there."""
+
+    class Imports:
+        """What the check reads of a PE file: its imported DLLs' names."""
+        def __init__(self, *names):
+            self.DIRECTORY_ENTRY_IMPORT = [
+                type("Entry", (), {"dll": name.encode()}) for name in names]
+
+    def refused(self, *names):
+        said = []
+        pe_check.check_imports(self.Imports(*names),
+                               lambda prop, found, wanted: said.append((prop, found)))
+        return said
+
+    def test_a_mingw_run_time_dll_is_refused(self):
+        for name in ("libwinpthread-1.dll", "libgcc_s_dw2-1.dll", "libgcc_s_seh-1.dll",
+                     "libstdc++-6.dll", "libssp-0.dll"):
+            with self.subTest(name):
+                self.assertEqual(self.refused("KERNEL32.dll", name), [("imports", name)])
+
+    def test_windows_own_dlls_pass_in_any_case(self):
+        self.assertEqual(self.refused("KERNEL32.dll", "user32.dll", "msvcrt.dll"), [])
+
+
 if __name__ == "__main__":
     run_tests.main(__doc__, ARGUMENTS, executable="the built executable",
                    bits={"flag": "--bits", "type": int, "choices": (32, 64),

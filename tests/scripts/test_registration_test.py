@@ -98,6 +98,28 @@ class Registration(unittest.TestCase):
         self.assertEqual(status, 0, output)
         self.assertTrue(properties.get("RUN_SERIAL"), properties)
 
+    def test_a_python_test_that_runs_built_programs_keeps_every_keyword(self):
+        """It is registered through the test programs' helper, which must be
+        handed each keyword: one dropped on the way passes unnoticed (a test
+        that loses its fixture may run before what it needs)."""
+        forwarded = ("torvanel_add_python_test(forwarded script.py RUNS_BUILT_PROGRAMS "
+                     "LABELS slow FIXTURES_REQUIRED zip RUN_SERIAL TRUE "
+                     "RESOURCE_LOCK desktop SKIP_RETURN_CODE 77 TIMEOUT 40)")
+        for pointer_size, gate_labels, gate_fixtures in ((GATED, ["x86-32"], ["x86_32"]),
+                                                         (UNGATED, [], [])):
+            with self.subTest(gated=pointer_size == GATED):
+                status, output, properties = self.configure(
+                    pointer_size, "TIMEOUT 30", test="forwarded",
+                    registrations=forwarded)
+                self.assertEqual(status, 0, output)
+                self.assertEqual(sorted(properties["LABELS"]), sorted(["slow", *gate_labels]))
+                self.assertEqual(sorted(properties["FIXTURES_REQUIRED"]),
+                                 sorted(["zip", "wine", *gate_fixtures]))
+                self.assertTrue(properties.get("RUN_SERIAL"), properties)
+                self.assertEqual(properties.get("RESOURCE_LOCK"), ["desktop"])
+                self.assertEqual(properties.get("SKIP_RETURN_CODE"), 77)
+                self.assertEqual(properties.get("TIMEOUT"), 40)
+
     def test_a_test_without_a_time_limit_is_refused(self):
         cases = (
             # registrations, what the refusal says

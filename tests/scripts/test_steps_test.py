@@ -138,5 +138,40 @@ class EmulatedPreset(unittest.TestCase):
                                   result.stdout)
 
 
+class WhereWin32TestsRun(unittest.TestCase):
+    """Inside the emulated machine only where this machine cannot run
+    32-bit code and the machine is installed; here everywhere else, so that
+    a processor's x87 answers the checks that need one wherever there is
+    one."""
+
+    def test_in_the_machine_only_where_32_bit_code_cannot_run_here(self):
+        cases = [
+            # the probe's sentence, whether the machine is installed, where
+            ("", True, "here"),
+            ("", False, "here"),
+            ("32-bit x86 code cannot run here: no mode.", True, "machine"),
+            ("32-bit x86 code cannot run here: no mode.", False, "here"),
+        ]
+        with tempfile.TemporaryDirectory() as directory:
+            for folder in ("scripts", "x86-32-machine"):
+                os.makedirs(os.path.join(directory, folder))
+            library = os.path.join(directory, "scripts", "test-steps.bash")
+            for name in ("test-steps.bash", "configured.bash"):
+                shutil.copy(os.path.join(ARGUMENTS.project, "scripts", name),
+                            os.path.join(directory, "scripts"))
+            runner = os.path.join(directory, "x86-32-machine", "run")
+            with open(runner, "w") as f:
+                f.write('#!/bin/sh\n[ "$*" = ready ] && [ "$READY" = yes ]\n')
+            os.chmod(runner, 0o755)
+            for why_not, installed, where in cases:
+                with self.subTest(why_not=why_not, installed=installed):
+                    said = subprocess.run(
+                        ["bash", "-c", f'source {shlex.quote(library)}; '
+                                       f'win32_tests_run_in {shlex.quote(why_not)}'],
+                        capture_output=True, text=True, timeout=60, check=True,
+                        env=dict(os.environ, READY="yes" if installed else "no"))
+                    self.assertEqual(said.stdout, where + "\n")
+
+
 if __name__ == "__main__":
     run_tests.main(__doc__, ARGUMENTS, project="the project's folder")

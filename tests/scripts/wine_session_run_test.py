@@ -374,30 +374,66 @@ class FixtureSession(StubbedSession):
                     self.assertGreaterEqual(took, 3)
 
     def test_the_session_ends_with_the_process_that_started_it(self):
-        """As ctest's interrupted run ends: a Ctrl+C signals its whole process
-        group, and no cleanup fixture runs."""
+        """As ctest's interrupted or killed run ends: a Ctrl+C or a SIGTERM
+        signals its whole process group, and no cleanup fixture runs. The
+        watcher, in a group of its own, outlives the group's signal."""
         started = os.path.join(self.scratch, "started")
-        caller = subprocess.Popen(
-            ["sh", "-c", '"$0" start && : >"$1" && exec sleep 60', self.session, started],
-            env={**self.environment, "WINEPREFIX": self.prefix,
-                 "TORVANEL_VIRTUAL_DISPLAY": str(DISPLAYS[4])},
-            start_new_session=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.addCleanup(caller.wait)
-        self.addCleanup(lambda: caller.poll() is None and os.killpg(caller.pid, signal.SIGKILL))
-        deadline = time.monotonic() + 30
-        while not os.path.exists(started):
-            self.assertIsNone(caller.poll(), "start failed")
-            self.assertLess(time.monotonic(), deadline, "the session never started")
-            time.sleep(0.1)
-        os.killpg(caller.pid, signal.SIGINT)
-        caller.wait(timeout=30)
+        for number in (signal.SIGINT, signal.SIGTERM):
+            with self.subTest(signal=number.name):
+                for leftover in (started, self.log):
+                    if os.path.exists(leftover):
+                        os.remove(leftover)
+                caller = subprocess.Popen(
+                    ["sh", "-c", '"$0" start && : >"$1" && exec sleep 60', self.session,
+                     started],
+                    env={**self.environment, "WINEPREFIX": self.prefix,
+                         "TORVANEL_VIRTUAL_DISPLAY": str(DISPLAYS[4])},
+                    start_new_session=True, stdout=subprocess.DEVNULL,
+                    stderr=subprocess.DEVNULL)
+                try:
+                    deadline = time.monotonic() + 30
+                    while not os.path.exists(started):
+                        self.assertIsNone(caller.poll(), "start failed")
+                        self.assertLess(time.monotonic(), deadline,
+                                        "the session never started")
+                        time.sleep(0.1)
+                    os.killpg(caller.pid, number)
+                    caller.wait(timeout=30)
+                finally:
+                    if caller.poll() is None:
+                        os.killpg(caller.pid, signal.SIGKILL)
+                        caller.wait()
+                deadline = time.monotonic() + 10
+                while os.path.exists(self.record) or "Xvfb ended" not in self.calls():
+                    self.assertLess(time.monotonic(), deadline,
+                                    f"the session outlived its caller: {self.calls()}")
+                    time.sleep(0.1)
+                self.assertTrue(any(c.endswith(" --server -k") for c in self.calls()),
+                                self.calls())
+
+    def test_stop_ends_the_watcher(self):
+        """Else the watcher would stop the session again once the caller that
+        started it ends: a later session of the same prefix, by then."""
+        self.start(str(DISPLAYS[5]))
+        with open(self.prefix + ".watcher") as record:
+            watcher = int(record.read())
+        self.assertEqual(os.getpgid(watcher), watcher,
+                         "the watcher shares a process group with its caller")
+        stopped = self.fixture("stop")
+        self.assertEqual(stopped.returncode, 0, stopped.stderr)
         deadline = time.monotonic() + 10
-        while os.path.exists(self.record) or "Xvfb ended" not in self.calls():
-            self.assertLess(time.monotonic(), deadline,
-                            f"the session outlived its caller: {self.calls()}")
+        while running(watcher):
+            self.assertLess(time.monotonic(), deadline, "the watcher outlived stop")
             time.sleep(0.1)
-        self.assertTrue(any(c.endswith(" --server -k") for c in self.calls()),
-                        self.calls())
+
+
+def running(pid):
+    """Whether process PID runs (a zombie no longer does)."""
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
 
 
 class SideBySide(unittest.TestCase):

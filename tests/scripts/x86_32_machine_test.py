@@ -47,6 +47,11 @@ def processes_naming(text):
     return found
 
 
+def lines(*texts):
+    """The bytes of these lines, each ended as a Linux program ends it."""
+    return b"".join(text.encode() + b"\n" for text in texts)
+
+
 def trees_here():
     """The two trees as the machine finds them here."""
     said = subprocess.run(
@@ -72,7 +77,7 @@ class Machine(unittest.TestCase):
 
     def start(self, *options_and_command, **popen):
         return subprocess.Popen([machine(), "run", "--share", self.shared,
-                                 *options_and_command], text=True, **popen)
+                                 *options_and_command], **popen)
 
     def assert_no_machine_left(self):
         # A process killed outright takes a moment to be reaped.
@@ -103,19 +108,20 @@ class Machine(unittest.TestCase):
         run = subprocess.run(
             [machine(), "run", "--share", self.shared, "--share-ro", readonly.name,
              "--env", "PASSED", "--env", "SET=a b", "--", "sh", "-c", inside],
-            capture_output=True, text=True, timeout=300, cwd=self.shared,
+            capture_output=True, timeout=300, cwd=self.shared,
             env=dict(os.environ, PASSED="it's here", NOT_PASSED="leak"))
         self.assertEqual(run.returncode, 7, run.stdout + run.stderr)
-        # The probe prints nothing where 32-bit code runs.
-        self.assertEqual(run.stdout.splitlines(), [
+        # Byte for byte: a serial line left in cooked mode would end each
+        # line in \r\n. The probe prints nothing where 32-bit code runs.
+        self.assertEqual(run.stdout, lines(
             "probe:[]",
             "passed:[it's here] set:[a b] not passed:[unset] marker:[1] slowdown:[10]",
             f"working directory:[{self.shared}]",
             "read through the share",
             "read-only refused a write",
             "the root took a write",
-            "Wine's tree took a write"])
-        self.assertEqual(run.stderr, "to standard error\n")
+            "Wine's tree took a write"))
+        self.assertEqual(run.stderr, lines("to standard error"))
         with open(os.path.join(self.shared, "out")) as written:
             self.assertEqual(written.read(), "written\n")
         self.assertFalse(os.path.exists(os.path.join(readonly.name, "refused")))
@@ -134,9 +140,9 @@ class Machine(unittest.TestCase):
         machine_run = self.start("--timeout", "240", "--", "sh", "-c", inside,
                                  stdout=subprocess.PIPE)
         try:
-            self.assertEqual(machine_run.stdout.readline(), "first\n")
+            self.assertEqual(machine_run.stdout.readline(), b"first\n")
             open(go, "w").close()
-            self.assertEqual(machine_run.stdout.read(), "second\n")
+            self.assertEqual(machine_run.stdout.read(), b"second\n")
             self.assertEqual(machine_run.wait(timeout=60), 0)
         finally:
             machine_run.kill()
@@ -146,10 +152,13 @@ class Machine(unittest.TestCase):
     def test_a_time_out_stops_the_machine(self):
         started = time.monotonic()
         run = subprocess.run([machine(), "run", "--share", self.shared, "--timeout", "20",
-                              "--", "sleep", "1000"],
-                             capture_output=True, text=True, timeout=120)
+                              "--", "sh", "-c", "echo before; echo also >&2; sleep 1000"],
+                             capture_output=True, timeout=120)
         self.assertEqual(run.returncode, 124, run.stderr)
-        self.assertIn("did not end within 20 s", run.stderr)
+        self.assertEqual(run.stdout, lines("before"))
+        self.assertEqual(run.stderr, lines(
+            "also", "x86-32-machine: the command did not end within 20 s; "
+            "the machine was stopped"))
         self.assertLess(time.monotonic() - started, 60)
         self.assert_no_machine_left()
 
@@ -164,23 +173,40 @@ class Machine(unittest.TestCase):
                 machine_run = self.start("--", "sh", "-c", "echo started; sleep 1000",
                                          stdout=subprocess.PIPE)
                 try:
-                    self.assertEqual(machine_run.stdout.readline(), "started\n")
+                    self.assertEqual(machine_run.stdout.readline(), b"started\n")
                     self.assertTrue(processes_naming(self.shared), "no machine seen")
                     machine_run.send_signal(number)
                     self.assertEqual(machine_run.wait(timeout=30), status)
+                    self.assertEqual(machine_run.stdout.read(), b"")
                 finally:
                     machine_run.kill()
                     machine_run.wait()
                     machine_run.stdout.close()
                 self.assert_no_machine_left()
 
+    def test_a_machine_that_ends_before_its_command_fails_as_the_machine(self):
+        # Powered off from inside (sysrq "o"), as a kernel panic or a
+        # stopped qemu would end it: no status, so the machine's own 125.
+        run = subprocess.run([machine(), "run", "--share", self.shared, "--", "sh", "-c",
+                              "echo before; sync; echo o >/proc/sysrq-trigger; sleep 100"],
+                             capture_output=True, timeout=300)
+        self.assertEqual(run.returncode, 125, run.stderr)
+        self.assertEqual(run.stdout, lines("before"))
+        self.assertTrue(run.stderr.startswith(
+            b"x86-32-machine: the machine ended (qemu exit status 0) before the "
+            b"command did; its console ended:\n"), run.stderr)
+        self.assert_no_machine_left()
+
     def test_without_the_machine_it_says_so(self):
         missing = os.path.join(self.shared, "nothing-here")
         environment = dict(os.environ, TORVANEL_X86_32_ROOT=missing)
         run = subprocess.run([machine(), "run", "--", "true"], capture_output=True,
-                             text=True, env=environment, timeout=30)
+                             env=environment, timeout=30)
         self.assertEqual(run.returncode, 125)
-        self.assertIn(f"the emulated machine is not installed in {missing}", run.stderr)
+        self.assertEqual(run.stdout, b"")
+        self.assertEqual(run.stderr, lines(
+            f"x86-32-machine: the emulated machine is not installed in {missing}; "
+            "run scripts/install-deps as root"))
         ready = subprocess.run([machine(), "ready"], capture_output=True, text=True,
                                env=environment, timeout=30)
         self.assertEqual(ready.returncode, 1)
