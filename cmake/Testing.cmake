@@ -77,6 +77,11 @@ if(TORVANEL_TEST_ENVIRONMENT AND CMAKE_SIZEOF_VOID_P EQUAL 4)
                    --record ${TORVANEL_X86_32_ANSWER})
   set_tests_properties(x86_32.probe PROPERTIES FIXTURES_SETUP x86_32)
   torvanel_set_timeout(x86_32.probe 60)
+  # The label of every test behind the gate, and of what they need: the
+  # session (its holder is this build's) and the gate's probe. Where this
+  # machine cannot run 32-bit code, the tests with it run inside the
+  # emulated PC and the rest here (scripts/test-steps.bash).
+  set_tests_properties(wine.start wine.stop x86_32.probe PROPERTIES LABELS x86-32)
 endif()
 
 # What every registration helper takes after its command, for the test it

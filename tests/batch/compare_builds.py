@@ -15,7 +15,8 @@ variable through `env`:
       "env WINEPREFIX=/tmp/prefix scripts/wine-run build/win32/tools/calc-batch.exe"
 
   --read     compare `calc-batch --read` (appended to every command)
-  --count N  the number of cases (default 1,000,000)
+  --count N  the number of cases (default 1,000,000; inside the emulated PC
+             100,000)
   --seed N   the cases' seed (default 1), as for make_cases.py
   --timeout  seconds each command may take (default 900)
   --keep DIR keep the cases and every output there (otherwise a temporary
@@ -44,6 +45,7 @@ import tempfile
 import time
 
 import make_cases  # beside this script, which Python looks in first
+from machine_contract import machine_share  # on PYTHONPATH: tests/harness
 
 CALCULATE_OUTCOMES = ["point", "not-numbers", "zero-angle", "equal-slopes",
                       "overflow", "invalid", "bad-case"]
@@ -172,7 +174,9 @@ def main(argv):
                     "generated cases byte for byte alike.")
     parser.add_argument("commands", nargs="+", metavar="COMMAND")
     parser.add_argument("--read", action="store_true")
-    parser.add_argument("--count", type=int, default=1_000_000)
+    # Inside the emulated PC a tenth: the same code on fewer numbers, each
+    # outcome still many times over.
+    parser.add_argument("--count", type=int, default=machine_share(1_000_000, 100_000))
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--timeout", type=float, default=900)
     parser.add_argument("--keep", metavar="DIR")

@@ -20,6 +20,7 @@ import unittest
 
 import driver
 import run_tests
+from machine_contract import machine_share
 from design import (
     CAPTION, DESIGN, DPIS, FIELDS, LONGEST, RESULT_FONT_HEIGHT, RESULT_PROMPT,
     TAB_ORDER, TYPICAL, scale)
@@ -31,6 +32,10 @@ from screen import ink, pixels, screenshot
 
 # The longest result is checked at 100 % and 150 %.
 LONGEST_AT_DPIS = (96, 144)
+# Inside the emulated PC, the walk's share: Wine's own dpi and 150 %, the
+# bitmap face and the scalable one; each other dpi is the same code at
+# another scale, and a restart of Wine there takes a minute.
+MACHINE_DPIS = (96, 144)
 
 ARGUMENTS = argparse.Namespace()
 # The driver's session over all the tests, for the programs named on the
@@ -187,7 +192,7 @@ class WindowTest(unittest.TestCase):
         screenshot(window["rect"], f"torvanel-longest-{dpi}dpi.png")
 
     def test_window_at_each_dpi(self):
-        for dpi in DPIS:
+        for dpi in machine_share(DPIS, MACHINE_DPIS):
             with self.subTest(dpi=dpi):
                 # Wine starts anew for each dpi but its own, so each dpi's
                 # checks share one program.

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """scripts/test's own functions (scripts/test-steps.bash), sourced alone: a
 step shows what its command printed and ends as its command did, whatever the
-command's last line says; the summary gives each step's line, counts each
-step passed or failed as it ended, names what failed, and returns 1 if
-anything did; a preset tested in the emulated machine is built here first.
+command's last line says; jobs in the background are waited for, shown in
+the order they started and timed; the summary gives each step's line,
+counts each step passed or failed as it ended, says each part's minutes,
+names what failed, and returns 1 if anything did; the 32-bit suite is built
+here first and, where its tests run split, runs them by their label, here
+and inside the emulated machine; and it runs there only where it must.
 """
 
 import argparse
@@ -56,15 +59,16 @@ class TestSteps(unittest.TestCase):
             # the calls, the summary's lines, its exit status
             ([f"step a 'step a' a.log {PASSES}", f"step b 'step b' b.log {PASSES}"],
              ["step a: all fine", "step b: all fine", "native  1 ran, 1 passed",
-              "total: 3 passed, 0 failed, 0 skipped"], 0),
+              "total: 3 passed, 0 failed, 0 skipped", "minutes: a 0:00, b 0:00"], 0),
             ([f"step a 'step a' a.log {PASSES}", f"step b 'step b' b.log {FAILS}"],
              ["step a: all fine", "step b: FAILED: see above", "native  1 ran, 1 passed",
-              "total: 2 passed, 1 failed, 0 skipped", "FAILED: b summary"], 1),
+              "total: 2 passed, 1 failed, 0 skipped", "minutes: a 0:00, b 0:00",
+              "FAILED: b summary"], 1),
             ([f"step a 'step a' logs/a.log {FAILS}",
               "record c 'a check' passed 'as it should'"],
              ["step a: FAILED: see above", "a check: as it should",
               "native  1 ran, 1 passed", "total: 2 passed, 1 failed, 0 skipped",
-              "FAILED: a summary"], 1),
+              "minutes: a 0:00", "FAILED: a summary"], 1),
             (["record c 'a check' failed 'FAILED: see above'"],
              ["a check: FAILED: see above", "native  1 ran, 1 passed",
               "total: 1 passed, 1 failed, 0 skipped", "FAILED: c summary"], 1),
@@ -75,6 +79,20 @@ class TestSteps(unittest.TestCase):
                 self.assertEqual(lines, summary, said)
                 self.assertEqual(end, f"status {status}", said)
 
+    def test_jobs_are_waited_for_shown_timed_and_failures_named(self):
+        lines, end, said = self.run_steps([
+            f"job a logs/a.log {FAILS}",
+            f"job --step 'job b' b logs/b.log {PASSES}",
+            f"job c logs/c.log {PASSES}",
+            "finish_jobs c", "echo c finished", "finish_jobs"])
+        self.assertEqual(lines, ["job b: all fine", "native  1 ran, 1 passed",
+                                 "total: 2 passed, 0 failed, 0 skipped",
+                                 "minutes: c 0:00, a 0:00, b 0:00", "FAILED: a"], said)
+        self.assertEqual(end, "status 1", said)
+        # Each job's log, when it is waited for, in the order started.
+        self.assertIn("== c\nworking\nall fine\nc finished\n== a\nworking\nall fine\n"
+                      "== b\nworking\nall fine\n", said)
+
     def test_a_step_shows_and_keeps_what_its_command_printed(self):
         for command in (PASSES, FAILS):
             with self.subTest(command=command):
@@ -84,42 +102,48 @@ class TestSteps(unittest.TestCase):
                     self.assertEqual(log.read(), "working\nall fine\n")
 
 
-# Stand-ins for emulated_preset's cmake and emulated machine: each logs its
-# call and fails when its name is in $FAILING.
+# Stand-ins for the 32-bit suite's cmake, ctest and emulated machine: each
+# logs its call and fails when its name is in $FAILING; ctest leaves its log
+# where ctest does.
 STAND_IN = """#!/bin/sh
 echo "NAME $*" >>"$CALLS"
 case " $FAILING " in *" NAME "*) exit 4 ;; esac
+if [ NAME = ctest ]; then
+  mkdir -p build/win32/Testing/Temporary && echo log >build/win32/Testing/Temporary/LastTest.log
+fi
 """
+FORCED = ("ctest --preset win32 --output-junit junit-forced.xml "
+          "-R ^(rtl\\.unit|Torvanel\\.version)$ -FS wine -FC wine")
 
 
-class EmulatedPreset(unittest.TestCase):
-    """emulated_preset builds the preset here, then runs its tests inside the
-    emulated machine only once the build succeeded, and fails when either
-    step does."""
+class Win32Suite(unittest.TestCase):
+    """The 32-bit suite is built here first, its gate tried with the probe
+    forced to no, and then, where its tests run split, those that read the
+    build run here (all but the label x86-32) and those that run its
+    programs inside the emulated machine (the label alone), each only once
+    what comes before it succeeded."""
 
-    def test_builds_here_then_tests_inside_the_machine(self):
+    def test_builds_here_then_splits_its_tests_by_the_label(self):
+        built = ["cmake --preset win32", "cmake --build --preset win32", FORCED]
+        here = "ctest --preset win32 -LE x86-32 --output-junit junit-here.xml"
+        inside = "x86-32-machine ctest --preset win32 -L x86-32"
         cases = [
-            # the stand-ins that fail, the exit status, the calls made
-            ("", 0, ["cmake --preset win32", "cmake --build --preset win32",
-                     "x86-32-machine ctest --preset win32"]),
-            ("cmake", 4, ["cmake --preset win32"]),
-            ("x86-32-machine", 4, ["cmake --preset win32", "cmake --build --preset win32",
-                                   "x86-32-machine ctest --preset win32"]),
+            # where, the stand-ins that fail, the exit status, the calls made
+            ("machine", "", 0, built + [here, inside]),
+            ("machine", "cmake", 4, ["cmake --preset win32"]),
+            ("machine", "x86-32-machine", 4, built + [here, inside]),
+            ("here", "", 0, built + ["ctest --preset win32"]),
         ]
-        for failing, status, calls in cases:
-            with self.subTest(failing=failing):
+        for where, failing, status, calls in cases:
+            with self.subTest(where=where, failing=failing):
                 with tempfile.TemporaryDirectory() as directory:
                     scripts = os.path.join(directory, "scripts")
                     os.makedirs(scripts)
+                    for name in ("test-steps.bash", "configured.bash"):
+                        shutil.copy(os.path.join(ARGUMENTS.project, "scripts", name), scripts)
                     library = os.path.join(scripts, "test-steps.bash")
-                    with open(os.path.join(ARGUMENTS.project, "scripts", "test-steps.bash")) as f:
-                        text = f.read()
-                    with open(library, "w") as f:
-                        f.write(text)
-                    shutil.copy(os.path.join(ARGUMENTS.project, "scripts", "configured.bash"),
-                                scripts)
                     os.makedirs(os.path.join(directory, "x86-32-machine"))
-                    for name, path in (("cmake", "scripts/cmake"),
+                    for name, path in (("cmake", "scripts/cmake"), ("ctest", "scripts/ctest"),
                                        ("x86-32-machine", "x86-32-machine/run")):
                         stand_in = os.path.join(directory, path)
                         with open(stand_in, "w") as f:
@@ -127,15 +151,13 @@ class EmulatedPreset(unittest.TestCase):
                         os.chmod(stand_in, 0o755)
                     log = os.path.join(directory, "calls")
                     result = subprocess.run(
-                        ["bash", "-c", f"source {shlex.quote(library)}; emulated_preset win32"],
+                        ["bash", "-c", f"source {shlex.quote(library)}; win32_suite {where}"],
                         capture_output=True, text=True, timeout=60, cwd=directory,
                         env=dict(os.environ, PATH=scripts + os.pathsep + os.environ["PATH"],
                                  CALLS=log, FAILING=failing))
                     self.assertEqual(result.returncode, status, result.stdout + result.stderr)
                     with open(log) as f:
                         self.assertEqual(f.read().splitlines(), calls)
-                    self.assertIn("win32: built here, tested inside the emulated machine in",
-                                  result.stdout)
 
 
 class WhereWin32TestsRun(unittest.TestCase):
