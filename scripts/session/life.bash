@@ -83,6 +83,33 @@ join_session() {
   exec "$@"
 }
 
+# Makes the prefix template (prefix.bash) with the Wine installed now, on a
+# virtual screen of its own, unless it is current: a new prefix with the
+# settings every prefix gets, and not the virtual screen's own (unmanaged
+# windows), since a session on a desktop copies it too. Stamped once whole.
+make_template() {
+  if template_current; then
+    echo "wine-session: the prefix template in $PREFIX_TEMPLATE is current"
+    return
+  fi
+  rm -f "$PREFIX_TEMPLATE.wine-version"
+  WINEPREFIX=$PREFIX_TEMPLATE.partial
+  export WINEPREFIX WINEDEBUG=-all
+  rm -rf --one-file-system "$WINEPREFIX"
+  trap stop_session EXIT
+  start_screen
+  create_prefix
+  substitute_fonts
+  no_debugger
+  no_menu_builder
+  stop_session
+  trap - EXIT
+  rm -rf --one-file-system "$PREFIX_TEMPLATE"
+  mv "$WINEPREFIX" "$PREFIX_TEMPLATE"
+  cp "$TORVANEL_WINE_ROOT/.torvanel-wine-version" "$PREFIX_TEMPLATE.wine-version"
+  echo "wine-session: a prefix template made in $PREFIX_TEMPLATE"
+}
+
 run_in_session() {
   local desktop='' status=0
   if [ "${1:-}" = --desktop ]; then

@@ -8,6 +8,7 @@
 
 create_prefix() {
   if [ -f "$WINEPREFIX/system.reg" ]; then return; fi
+  if copy_template; then return; fi
   mkdir -p "$WINEPREFIX"
   # No Mono or Gecko: nothing here needs them, and asking for them would wait.
   # Inside the emulated PC (x86-32-machine/run) making a prefix outlasts
@@ -16,6 +17,33 @@ create_prefix() {
   WINEDLLOVERRIDES="mscoree,mshtml=" quiet "$wine" wineboot -i ||
     { [ $? -eq 53 ] && in_x86_32_machine; }
   quiet "$wine" --server -w
+}
+
+# A prefix takes wineboot 20 s on a quick processor and minutes on a slow
+# one, and a copy of one made with the same Wine is the same prefix: so
+# install-deps makes one, the template (made by make_template, with the
+# settings every prefix gets), and each new prefix here is a copy of it,
+# copied aside and then renamed, so that a copy cut short is never taken for
+# a prefix. Inside the emulated PC the build trees' prefixes come from the
+# machine's own template (x86-32-machine/run), and a new one is made there.
+# It lies beside the Wine tree, outside what wine-run binds into it, and its
+# stamp (PREFIX_TEMPLATE.wine-version) names the Wine it was made with.
+PREFIX_TEMPLATE=$TORVANEL_WINE_ROOT.prefix
+copy_template() {
+  in_x86_32_machine && return 1
+  template_current || return 1
+  rm -rf --one-file-system "$WINEPREFIX" "$WINEPREFIX.partial"
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  cp -a --reflink=auto "$PREFIX_TEMPLATE" "$WINEPREFIX.partial" &&
+    mv "$WINEPREFIX.partial" "$WINEPREFIX"
+}
+
+# Whether the template was made with the Wine installed now.
+template_current() {
+  local installed made
+  installed=$(cat "$TORVANEL_WINE_ROOT/.torvanel-wine-version" 2>/dev/null) &&
+    made=$(cat "$PREFIX_TEMPLATE.wine-version" 2>/dev/null) &&
+    [ "$made" = "$installed" ]
 }
 
 # Windows has Microsoft Sans Serif, the scalable face the program turns to

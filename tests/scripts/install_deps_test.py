@@ -73,6 +73,7 @@ class MachineInstall(unittest.TestCase):
         for name in ("install-deps", "trees.sh", "tree-steps.bash"):
             shutil.copy(os.path.join(ARGUMENTS.project, "scripts", name), scripts)
         write(os.path.join(scripts, "x86-32-probe"), PROBE[probe], executable=True)
+        write(os.path.join(scripts, "wine-session"), "#!/bin/sh\n", executable=True)
         os.makedirs(os.path.join(scratch.name, "x86-32-machine"))
         write(os.path.join(scratch.name, "x86-32-machine", "install"), INSTALLER,
               executable=True)

@@ -117,7 +117,7 @@ class StubbedSession(unittest.TestCase):
         bin_dir = os.path.join(self.scratch, "bin")
         os.makedirs(scripts)
         os.makedirs(bin_dir)
-        for script in ("wine-session", "usage.bash", "machine-contract.sh"):
+        for script in ("wine-session", "usage.bash", "machine-contract.sh", "trees.sh"):
             shutil.copy(os.path.join(ARGUMENTS.project, "scripts", script), scripts)
         shutil.copytree(os.path.join(ARGUMENTS.project, "scripts", "session"),
                         os.path.join(scripts, "session"))
@@ -127,8 +127,16 @@ class StubbedSession(unittest.TestCase):
         self.session = os.path.join(scripts, "wine-session")
         self.tree = os.path.join(self.scratch, "build", "win64")
         self.log = os.path.join(self.scratch, "log")
+        # A Wine tree of the stubs' own, at first without a prefix template.
+        self.wine_tree = os.path.join(self.scratch, "wine-tree")
+        os.makedirs(self.wine_tree)
+        with open(os.path.join(self.wine_tree, ".torvanel-wine-version"), "w") as version:
+            version.write("10.0\n")
         self.environment = {**os.environ, "STUB_LOG": self.log,
-                            "PATH": bin_dir + os.pathsep + os.environ["PATH"]}
+                            "PATH": bin_dir + os.pathsep + os.environ["PATH"],
+                            "TORVANEL_WINE_ROOT": self.wine_tree}
+        for name in ("TORVANEL_X86_32_MACHINE", "TORVANEL_SLOWDOWN"):
+            self.environment.pop(name, None)
         self.environment["TORVANEL_VIRTUAL_DISPLAY"] = " ".join(map(str, DISPLAYS))
 
     def calls(self):
@@ -283,6 +291,36 @@ class WineSessionRun(StubbedSession):
                                  sorted(self.NO_DEBUGGER) if made else [], asked)
                 if made:
                     self.assertLess(named[0], command_at, asked)
+
+    def test_a_new_prefix_is_a_copy_of_a_current_template(self):
+        """Outside the emulated PC, a new prefix is a copy of the template
+        made with the Wine installed now; else wineboot makes it."""
+        template = self.wine_tree + ".prefix"
+        os.makedirs(os.path.join(template, "drive_c"))
+        write(os.path.join(template, "system.reg"), "the template's\n")
+        write(os.path.join(template, "user.reg"), "")
+        prefix = os.path.join(self.tree, "wine", "run")
+        cases = [
+            # the Wine the template was made with, inside the machine, copied
+            ("10.0\n", False, True),
+            ("9.22\n", False, False),
+            ("10.0\n", True, False),
+        ]
+        for made_with, inside, copied in cases:
+            with self.subTest(made_with=made_with, inside=inside):
+                write(template + ".wine-version", made_with)
+                shutil.rmtree(prefix, ignore_errors=True)
+                if os.path.exists(self.log):
+                    os.remove(self.log)
+                variables = {"TORVANEL_X86_32_MACHINE": "1"} if inside else {}
+                result = self.run_session(self.tree, "run", command=COMMAND + ["0"],
+                                          **variables)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                made = any(c.endswith(" wineboot -i") for c in self.calls())
+                self.assertEqual(made, not copied, self.calls())
+                with open(os.path.join(prefix, "system.reg")) as registry:
+                    self.assertEqual(registry.read() == "the template's\n", copied)
+                self.assertFalse(os.path.exists(prefix + ".partial"))
 
     # Both views: a 32-bit program reads Wow6432Node's.
     NO_DEBUGGER = [
