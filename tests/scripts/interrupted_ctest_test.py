@@ -17,6 +17,7 @@ import unittest
 
 import run_tests
 from polling import patience
+from processes import processes_of, running
 
 ARGUMENTS = argparse.Namespace()
 
@@ -32,30 +33,6 @@ set_tests_properties(e2e.waits PROPERTIES FIXTURES_REQUIRED wine)
 set_tests_properties(wine.start wine.stop e2e.waits PROPERTIES
                      ENVIRONMENT "WINEPREFIX={prefix};WINEDEBUG=-all")
 """
-
-
-def processes_of(prefix):
-    """The processes, Wine's and the session's own, that run with PREFIX."""
-    mark = b"WINEPREFIX=" + prefix.encode()
-    found = {}
-    for pid in filter(str.isdigit, os.listdir("/proc")):
-        try:
-            with open(f"/proc/{pid}/environ", "rb") as environ:
-                if mark not in environ.read().split(b"\0"):
-                    continue
-            with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
-                found[int(pid)] = cmdline.read().replace(b"\0", b" ").decode(errors="replace")
-        except OSError:
-            continue  # ended meanwhile
-    return found
-
-
-def running(pid):
-    try:
-        with open(f"/proc/{pid}/stat") as stat:
-            return stat.read().rsplit(")", 1)[1].split()[0] != "Z"
-    except OSError:
-        return False
 
 
 class InterruptedCtest(unittest.TestCase):

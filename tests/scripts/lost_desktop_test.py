@@ -15,25 +15,14 @@ import unittest
 
 import run_tests
 from polling import patience
+from processes import processes_of
 
 ARGUMENTS = argparse.Namespace()
 
 
-def processes_of(prefix, name):
+def programs_called(name, prefix):
     """The process IDs of the programs called NAME that run with PREFIX."""
-    mark = b"WINEPREFIX=" + prefix.encode()
-    found = []
-    for pid in filter(str.isdigit, os.listdir("/proc")):
-        try:
-            with open(f"/proc/{pid}/environ", "rb") as environ:
-                if mark not in environ.read().split(b"\0"):
-                    continue
-            with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
-                if name.encode() in cmdline.read().lower():
-                    found.append(int(pid))
-        except OSError:
-            continue  # ended meanwhile
-    return found
+    return [pid for pid, words in processes_of(prefix).items() if name in words]
 
 
 class LostDesktop(unittest.TestCase):
@@ -79,7 +68,7 @@ class LostDesktop(unittest.TestCase):
     def test_a_desktop_whose_explorer_ended_is_named_as_lost(self):
         held = self.next_window_test()
         self.assertEqual(held.returncode, 0, held.stderr)
-        explorers = processes_of(self.prefix, "explorer.exe")
+        explorers = programs_called("explorer.exe", self.prefix)
         self.assertEqual(len(explorers), 1, "not one explorer for the desktop")
         os.kill(explorers[0], signal.SIGKILL)
         self.wait_for_the_holders_word("lost the desktop")
@@ -93,7 +82,7 @@ class LostDesktop(unittest.TestCase):
             pid = int(record.readline().split()[0])
         os.kill(pid, signal.SIGKILL)
         deadline = time.monotonic() + patience(10)
-        while pid in processes_of(self.prefix, "desktop-holder"):
+        while pid in programs_called("desktop-holder", self.prefix):
             self.assertLess(time.monotonic(), deadline, "the holder did not end")
             time.sleep(0.1)
         self.assert_refused_with(f"the session's desktop is not held: "

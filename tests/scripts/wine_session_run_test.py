@@ -28,6 +28,7 @@ import time
 import unittest
 
 import run_tests
+from processes import running
 
 ARGUMENTS = argparse.Namespace()
 
@@ -463,15 +464,6 @@ class FixtureSession(StubbedSession):
         while running(watcher):
             self.assertLess(time.monotonic(), deadline, "the watcher outlived stop")
             time.sleep(0.1)
-
-
-def running(pid):
-    """Whether process PID runs (a zombie no longer does)."""
-    try:
-        with open(f"/proc/{pid}/stat") as stat:
-            return stat.read().rsplit(")", 1)[1].split()[0] != "Z"
-    except OSError:
-        return False
 
 
 class SideBySide(unittest.TestCase):

@@ -20,6 +20,7 @@ import unittest
 
 import run_tests
 from polling import patience
+from processes import processes_of
 
 ARGUMENTS = argparse.Namespace()
 
@@ -67,20 +68,8 @@ class Show(unittest.TestCase):
 def desktops():
     """The processes that keep this prefix's desktop (Wine's explorer.exe
     /desktop)."""
-    prefix = os.environ["WINEPREFIX"].encode()
-    found = []
-    for pid in filter(str.isdigit, os.listdir("/proc")):
-        try:
-            with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
-                words = cmdline.read().lower()
-            with open(f"/proc/{pid}/environ", "rb") as environ:
-                variables = environ.read().split(b"\0")
-        except OSError:
-            continue  # ended meanwhile
-        if (b"explorer.exe" in words and b"/desktop" in words
-                and b"WINEPREFIX=" + prefix in variables):
-            found.append(pid)
-    return found
+    return [pid for pid, words in processes_of(os.environ["WINEPREFIX"]).items()
+            if "explorer.exe" in words and "/desktop" in words]
 
 
 class HeldDesktop(unittest.TestCase):
