@@ -166,18 +166,19 @@ tests_here() {
   ctest --preset "$1"
 }
 
-# Built here, the tests that read the build as data run here, and those that
-# run its programs (the label x86-32: cmake/Testing.cmake) inside the emulated
-# PC (x86-32-machine/run): two ctest runs of one tree, one after the other,
-# each leaving its log under a name of its own.
+# Built here, the tests that read the build as data run here (the test
+# preset PRESET-here), and those that run its programs (the label x86-32:
+# cmake/Testing.cmake) inside the emulated PC (PRESET-machine,
+# x86-32-machine/run): two ctest runs of one tree, one after the other, the
+# first leaving its log under a name of its own.
 tests_split() {
   local preset=$1 tree=build/$1
   rm -f "$tree/junit.xml" "$tree/junit-here.xml"
   echo "== $preset: the tests that read the build, here"
-  ctest --preset "$preset" -LE x86-32 --output-junit junit-here.xml || return
+  ctest --preset "$preset-here" || return
   mv "$tree/Testing/Temporary/LastTest.log" "$tree/Testing/Temporary/LastTest-here.log"
   echo "== $preset: the tests that run its programs, inside the emulated machine"
-  "$(dirname "${BASH_SOURCE[0]}")/../x86-32-machine/run" ctest --preset "$preset" -L x86-32
+  "$(dirname "${BASH_SOURCE[0]}")/../x86-32-machine/run" ctest --preset "$preset-machine"
 }
 
 # The 32-bit tree's gate with the probe forced to answer no: a test behind

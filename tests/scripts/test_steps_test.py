@@ -125,8 +125,8 @@ class Win32Suite(unittest.TestCase):
 
     def test_builds_here_then_splits_its_tests_by_the_label(self):
         built = ["cmake --preset win32", "cmake --build --preset win32", FORCED]
-        here = "ctest --preset win32 -LE x86-32 --output-junit junit-here.xml"
-        inside = "x86-32-machine ctest --preset win32 -L x86-32"
+        here = "ctest --preset win32-here"
+        inside = "x86-32-machine ctest --preset win32-machine"
         cases = [
             # where, the stand-ins that fail, the exit status, the calls made
             ("machine", "", 0, built + [here, inside]),

@@ -8,7 +8,10 @@ gate's probe. A test that ran a 32-bit program without it would run here,
 where it cannot; one with it that does not would spend emulated minutes
 reading a file. Read from this build tree, as ctest lists it.
 
-    x86_32_split_test.py CTEST BUILD
+    x86_32_split_test.py CTEST BUILD PRESETS
+
+The test presets that run the two halves (win32-here and win32-machine) are
+chosen by that label alone.
 """
 
 import argparse
@@ -48,5 +51,15 @@ class Split(unittest.TestCase):
                     self.assertNotIn("join", command, "joins the session unlabelled")
 
 
+    def test_the_two_halves_are_chosen_by_that_label(self):
+        with open(ARGUMENTS.presets) as presets:
+            tests = {preset["name"]: preset for preset in json.load(presets)["testPresets"]}
+        self.assertEqual(tests["win32-here"]["filter"], {"exclude": {"label": LABEL}})
+        self.assertEqual(tests["win32-machine"]["filter"], {"include": {"label": LABEL}})
+        for half in ("win32-here", "win32-machine"):
+            self.assertEqual(tests[half]["inherits"], "win32")
+
+
 if __name__ == "__main__":
-    run_tests.main(__doc__, ARGUMENTS, ctest="ctest", build="the 32-bit build tree")
+    run_tests.main(__doc__, ARGUMENTS, ctest="ctest", build="the 32-bit build tree",
+                   presets="CMakePresets.json, whose test presets split the tree's tests")
