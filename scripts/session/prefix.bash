@@ -7,6 +7,7 @@
 # is asked, and made in older prefixes too.
 
 create_prefix() {
+  local status=0
   if [ -f "$WINEPREFIX/system.reg" ]; then return; fi
   if copy_template; then return; fi
   mkdir -p "$WINEPREFIX"
@@ -14,23 +15,24 @@ create_prefix() {
   # Inside the emulated PC (x86-32-machine/run) making a prefix outlasts
   # the five minutes Wine waits for it, and wineboot ends with 53 while the
   # prefix is still being made; the server's wait below sees that through.
-  WINEDLLOVERRIDES="mscoree,mshtml=" quiet "$wine" wineboot -i ||
-    { [ $? -eq 53 ] && in_x86_32_machine; }
+  WINEDLLOVERRIDES="mscoree,mshtml=" quiet "$wine" wineboot -i || status=$?
+  if [ "$status" -ne 0 ] && ! { [ "$status" -eq 53 ] && in_x86_32_machine; }; then
+    fail "wineboot -i ended with $status, making the prefix $WINEPREFIX"
+  fi
   quiet "$wine" --server -w
 }
 
 # A prefix takes wineboot 20 s on a quick processor and minutes on a slow
 # one, and a copy of one made with the same Wine is the same prefix: so
 # install-deps makes one, the template (made by make_template, with the
-# settings every prefix gets), and each new prefix here is a copy of it,
-# copied aside and then renamed, so that a copy cut short is never taken for
-# a prefix. Inside the emulated PC the build trees' prefixes come from the
-# machine's own template (x86-32-machine/run), and a new one is made there.
+# settings every prefix gets), and each new prefix is a copy of it, copied
+# aside and then renamed, so that a copy cut short is never taken for a
+# prefix. The emulated PC's build trees get their copies before it boots
+# (x86-32-machine/run), since the template lies outside what it shares.
 # It lies beside the Wine tree, outside what wine-run binds into it, and its
 # stamp (PREFIX_TEMPLATE.wine-version) names the Wine it was made with.
 PREFIX_TEMPLATE=$TORVANEL_WINE_ROOT.prefix
 copy_template() {
-  in_x86_32_machine && return 1
   template_current || return 1
   rm -rf --one-file-system "$WINEPREFIX" "$WINEPREFIX.partial"
   mkdir -p "$(dirname "$WINEPREFIX")"

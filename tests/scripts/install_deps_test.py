@@ -14,9 +14,6 @@ temporary name, with debootstrap stood in for: only a complete one takes the
 tree's place, stamped with its recipe, and one that fails half-way leaves
 neither a partial tree nor a stamp.
 
-The emulated machine's installer writes the stamp of its Wine prefix
-template only once the template is made (its machine stood in for).
-
 Usage: install_deps_test.py PROJECT_DIR [unittest options]
 """
 
@@ -166,82 +163,6 @@ class TreeSteps(unittest.TestCase):
                     with open(log) as left:
                         self.assertEqual(left.read(), said)
                     os.remove(log)
-
-
-# The emulated machine's runner, as its installer calls it to make the Wine
-# prefix inside ("run --share DIR -- wine-session run DIR tests -- true"):
-# logs the call, then fails when told, or leaves a prefix in DIR/wine/tests.
-RUNNER = """#!/bin/sh
-echo "run $*" >>"$RUNNER_LOG"
-[ -z "$RUNNER_FAILS" ] || exit 3
-mkdir -p "$3/wine/tests" && echo prefix >"$3/wine/tests/system.reg"
-"""
-
-
-class MachinePrefixTemplate(unittest.TestCase):
-    """x86-32-machine/install's Wine prefix template, made inside the
-    machine (its runner stood in for): its stamp, the Wine it was made with,
-    is written only once the template is whole, so that a make that failed
-    is made again by the next run, and one that succeeded is not."""
-
-    def setUp(self):
-        scratch = tempfile.TemporaryDirectory(prefix="machine-install-")
-        self.addCleanup(scratch.cleanup)
-        self.scratch = scratch.name
-        for folder in ("scripts", "x86-32-machine"):
-            os.makedirs(os.path.join(self.scratch, folder))
-        for name in ("trees.sh", "tree-steps.bash"):
-            shutil.copy(os.path.join(ARGUMENTS.project, "scripts", name),
-                        os.path.join(self.scratch, "scripts"))
-        self.install = os.path.join(self.scratch, "x86-32-machine", "install")
-        shutil.copy(os.path.join(ARGUMENTS.project, "x86-32-machine", "install"),
-                    self.install)
-        write(os.path.join(self.scratch, "x86-32-machine", "run"), RUNNER, executable=True)
-        self.machine = os.path.join(self.scratch, "machine")
-        os.makedirs(os.path.join(self.machine, "machine"))
-        recipe = subprocess.run(
-            ["bash", "-c", 'eval "$(sed -n "/^machine_packages=(/,/^recipe=/p" "$0")"; '
-             'printf %s "$recipe"', self.install],
-            capture_output=True, text=True, check=True, timeout=30).stdout
-        write(os.path.join(self.machine, ".torvanel-ready"), recipe + "\n")
-        wine = os.path.join(self.scratch, "wine")
-        os.makedirs(wine)
-        write(os.path.join(wine, ".torvanel-ready"), "a recipe\n")
-        write(os.path.join(wine, ".torvanel-wine-version"), "10.0\n")
-        self.log = os.path.join(self.scratch, "runs")
-        self.environment = dict(os.environ, TORVANEL_WINE_ROOT=wine,
-                                TORVANEL_X86_32_ROOT=self.machine, RUNNER_LOG=self.log)
-        self.template = os.path.join(self.machine, "machine", "wine-prefix")
-
-    def installed(self, **environment):
-        return subprocess.run([self.install], capture_output=True, text=True,
-                              timeout=60, env={**self.environment, **environment})
-
-    def runs(self):
-        if not os.path.exists(self.log):
-            return 0
-        with open(self.log) as log:
-            return len(log.read().splitlines())
-
-    def test_a_template_that_failed_is_made_again_and_a_whole_one_kept(self):
-        failed = self.installed(RUNNER_FAILS="1")
-        self.assertNotEqual(failed.returncode, 0, failed.stdout)
-        self.assertFalse(os.path.exists(self.template + ".wine-version"),
-                         "stamped, though the template was not made")
-        self.assertEqual(self.runs(), 1)
-        made = self.installed()
-        self.assertEqual(made.returncode, 0, made.stdout + made.stderr)
-        self.assertEqual(self.runs(), 2, "the failed template was not made again")
-        with open(os.path.join(self.template, "system.reg")) as registry:
-            self.assertEqual(registry.read(), "prefix\n")
-        with open(self.template + ".wine-version") as stamp:
-            self.assertEqual(stamp.read(), "10.0\n")
-        kept = self.installed()
-        self.assertEqual(kept.returncode, 0, kept.stdout + kept.stderr)
-        self.assertEqual(self.runs(), 2, "a whole template was made again")
-        self.assertEqual(os.listdir(os.path.join(self.machine, "machine")),
-                         ["wine-prefix", "wine-prefix.wine-version"],
-                         "a scratch folder left beside the template")
 
 
 if __name__ == "__main__":

@@ -120,6 +120,18 @@ class TestReport(unittest.TestCase):
             "total: 2 passed, 1 failed, 2 skipped",
         ])
 
+    def test_a_run_of_several_machines_is_one_line_of_all_their_files(self):
+        first = self.junit("machine-1", [(PASSED, "a"), (SKIPPED, "b")])
+        second = self.junit("machine-2", [(PASSED, "c"), (FAILED, "d")])
+        missing = self.junit("machine-3", None)
+        result = self.report("summary", f"win32={first},{second}")
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stdout.splitlines()[0],
+                         "win32  3 ran, 2 passed, 1 failed (d), 1 skipped")
+        result = self.report("summary", f"win32={first},{missing}")
+        self.assertEqual(result.stdout.splitlines()[0],
+                         f"win32  no tests ran (no {missing}): see above")
+
     def test_summary_names_the_failed_and_the_not_run_each_as_what_they_are(self):
         cases = [
             # the run's tests, its line

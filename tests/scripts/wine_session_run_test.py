@@ -36,6 +36,7 @@ WINE_RUN = """#!/bin/sh
 echo "wine $WINEPREFIX ${DISPLAY:-} $*" >>"$STUB_LOG"
 case $1 in */desktop-stand-in) exec "$@" ;; esac
 if [ "$*" = "wineboot -i" ]; then
+  [ -z "${STUB_WINEBOOT_FAILS:-}" ] || exit 1
   mkdir -p "$WINEPREFIX" && : >"$WINEPREFIX/system.reg" && : >"$WINEPREFIX/user.reg"
 fi
 """
@@ -294,34 +295,58 @@ class WineSessionRun(StubbedSession):
                     self.assertLess(named[0], command_at, asked)
 
     def test_a_new_prefix_is_a_copy_of_a_current_template(self):
-        """Outside the emulated PC, a new prefix is a copy of the template
-        made with the Wine installed now; else wineboot makes it."""
+        """A new prefix is a copy of the template made with the Wine
+        installed now; else wineboot makes it."""
         template = self.wine_tree + ".prefix"
         os.makedirs(os.path.join(template, "drive_c"))
         write(os.path.join(template, "system.reg"), "the template's\n")
         write(os.path.join(template, "user.reg"), "")
         prefix = os.path.join(self.tree, "wine", "run")
-        cases = [
-            # the Wine the template was made with, inside the machine, copied
-            ("10.0\n", False, True),
-            ("9.22\n", False, False),
-            ("10.0\n", True, False),
-        ]
-        for made_with, inside, copied in cases:
-            with self.subTest(made_with=made_with, inside=inside):
+        for made_with, copied in (("10.0\n", True), ("9.22\n", False)):
+            with self.subTest(made_with=made_with):
                 write(template + ".wine-version", made_with)
                 shutil.rmtree(prefix, ignore_errors=True)
                 if os.path.exists(self.log):
                     os.remove(self.log)
-                variables = {"TORVANEL_X86_32_MACHINE": "1"} if inside else {}
-                result = self.run_session(self.tree, "run", command=COMMAND + ["0"],
-                                          **variables)
+                result = self.run_session(self.tree, "run", command=COMMAND + ["0"])
                 self.assertEqual(result.returncode, 0, result.stderr)
                 made = any(c.endswith(" wineboot -i") for c in self.calls())
                 self.assertEqual(made, not copied, self.calls())
                 with open(os.path.join(prefix, "system.reg")) as registry:
                     self.assertEqual(registry.read() == "the template's\n", copied)
                 self.assertFalse(os.path.exists(prefix + ".partial"))
+
+    def test_the_template_is_stamped_only_once_whole_and_made_once(self):
+        """`template` makes the prefix that new ones copy; its stamp (the
+        Wine it was made with) comes last, so that a make that failed is made
+        again by the next run, and one that succeeded is not."""
+        template = self.wine_tree + ".prefix"
+        stamp = template + ".wine-version"
+
+        def make(**variables):
+            if os.path.exists(self.log):
+                os.remove(self.log)
+            return subprocess.run([self.session, "template"], capture_output=True,
+                                  text=True, timeout=60,
+                                  env={**self.environment, **variables})
+
+        failed = make(STUB_WINEBOOT_FAILS="1")
+        self.assertNotEqual(failed.returncode, 0, failed.stdout)
+        self.assertFalse(os.path.exists(stamp), "stamped, though not made")
+        self.assertFalse(os.path.exists(template), "a template that was not made")
+        made = make()
+        self.assertEqual(made.returncode, 0, made.stderr)
+        self.assertTrue(os.path.exists(os.path.join(template, "system.reg")))
+        with open(stamp) as made_with:
+            self.assertEqual(made_with.read(), "10.0\n")
+        asked = [c.split(" ", 3)[3] for c in self.calls() if c.startswith("wine ")]
+        self.assertIn("wineboot -i", asked)
+        self.assertFalse([c for c in asked if "Managed" in c],
+                         "a virtual screen's setting in the template")
+        kept = make()
+        self.assertEqual(kept.returncode, 0, kept.stderr)
+        self.assertIn("is current", kept.stdout)
+        self.assertFalse(os.path.exists(self.log), "made again though current")
 
     # Both views: a 32-bit program reads Wow6432Node's.
     NO_DEBUGGER = [

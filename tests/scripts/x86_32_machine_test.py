@@ -7,7 +7,7 @@ exit status comes back; a time-out, an interrupt and a kill each stop the
 machine and leave none of its processes behind. Its ctest verb runs ctest
 inside on the project's build trees, each seeing its machine prefix as its
 Wine folder, and first gives each 32-bit tree without one a copy of the
-prefix made at install (tried without booting, on stand-in trees).
+prefix template made here (tried without booting, on stand-in trees).
 
 Each case that boots a machine takes from seconds to a minute under
 emulation. Where the machine is not installed, the test ends as skipped (77)
@@ -242,11 +242,12 @@ class Ctest(unittest.TestCase):
 
 
 class PrefixSeeding(unittest.TestCase):
-    """Before it boots, the ctest verb copies the machine's prefix template
-    into each 32-bit build tree that has no whole machine prefix yet (one
-    whose registry a copy or a stopped machine left empty is not whole), and
-    only where the template was made with the Wine installed now. Tried on a
-    scratch project whose machine is missing, so nothing boots."""
+    """Before it boots, the ctest verb copies the prefix template (made here
+    by install-deps) into each 32-bit build tree that has no whole machine
+    prefix yet (one whose registry a copy or a stopped machine left empty is
+    not whole), one for each machine of the run, and only where the template
+    was made with the Wine installed now. Tried on a scratch project whose
+    machine is missing, so nothing boots."""
 
     def setUp(self):
         scratch = tempfile.TemporaryDirectory(prefix="x86-32-machine-seed-")
@@ -257,7 +258,7 @@ class PrefixSeeding(unittest.TestCase):
         os.makedirs(os.path.join(self.scratch, "project", "scripts"))
         shutil.copy(os.path.join(ARGUMENTS.project, "scripts", "trees.sh"),
                     os.path.join(self.scratch, "project", "scripts"))
-        self.write("machine/machine/wine-prefix/system.reg", "template\n")
+        self.write("wine.prefix/system.reg", "template\n")
         self.write("wine/.torvanel-wine-version", "10.0\n")
 
     def write(self, relative, text):
@@ -266,8 +267,8 @@ class PrefixSeeding(unittest.TestCase):
         with open(path, "w") as file:
             file.write(text)
 
-    def seeded(self, template_made_with, win32_registry=None):
-        self.write("machine/machine/wine-prefix.wine-version", template_made_with)
+    def seeded(self, template_made_with, win32_registry=None, machines=1):
+        self.write("wine.prefix.wine-version", template_made_with)
         build = "project/build/"
         self.write(build + "win32/CTestTestfile.cmake", "add_test(x86_32.probe ...)\n")
         if win32_registry is not None:
@@ -277,19 +278,27 @@ class PrefixSeeding(unittest.TestCase):
         self.write(build + "release-win32/wine-x86-32-machine/tests/system.reg", "its own\n")
         self.write(build + "win64/CTestTestfile.cmake", "add_test(wine.start ...)\n")
         run = subprocess.run(
-            [os.path.join(self.scratch, "project", "x86-32-machine", "run"), "ctest"],
+            [os.path.join(self.scratch, "project", "x86-32-machine", "run"), "ctest",
+             *(["--machines", str(machines)] if machines > 1 else [])],
             capture_output=True, text=True, timeout=60,
             env=dict(os.environ, TORVANEL_X86_32_ROOT=os.path.join(self.scratch, "machine"),
                      TORVANEL_WINE_ROOT=os.path.join(self.scratch, "wine")))
         self.assertIn("the emulated machine is not installed", run.stderr)
         found = {}
         for tree in ("win32", "release-win32", "win64"):
-            registry = os.path.join(self.scratch, build, tree, "wine-x86-32-machine",
-                                    "tests", "system.reg")
-            if os.path.exists(registry):
-                with open(registry) as text:
-                    found[tree] = text.read().strip()
+            for folder in ("wine-x86-32-machine", "wine-x86-32-machine-2"):
+                registry = os.path.join(self.scratch, build, tree, folder, "tests",
+                                        "system.reg")
+                if os.path.exists(registry):
+                    with open(registry) as text:
+                        found[tree if folder.endswith("machine") else f"{tree} 2"] = \
+                            text.read().strip()
         return found
+
+    def test_each_machine_of_a_run_gets_its_own_prefix(self):
+        self.assertEqual(self.seeded("10.0\n", machines=2),
+                         {"win32": "template", "win32 2": "template",
+                          "release-win32": "its own", "release-win32 2": "template"})
 
     def test_each_32_bit_tree_without_a_prefix_gets_the_current_template(self):
         cases = [  # the Wine the template was made with, win32's registry
