@@ -10,6 +10,7 @@
 #   side_by_side
 #   suite PRESET
 #   win32_suite here|machine
+#   machine_junits PRESET
 #   forced_no_held PRESET
 #
 # A step runs COMMAND with its output through LOG, not a pipe (Wine's
@@ -170,15 +171,31 @@ tests_here() {
 # preset PRESET-here), and those that run its programs (the label x86-32:
 # cmake/Testing.cmake) inside the emulated PC (PRESET-machine,
 # x86-32-machine/run): two ctest runs of one tree, one after the other, the
-# first leaving its log under a name of its own.
+# first leaving its log under a name of its own. Inside, the tests are
+# shared out to EMULATED_MACHINES machines of one processor each, side by
+# side: their chains of tests on the screen take turns on the host's
+# processors, where one machine's chain left them idle as it waited.
+EMULATED_MACHINES=2
 tests_split() {
   local preset=$1 tree=build/$1
-  rm -f "$tree/junit.xml" "$tree/junit-here.xml"
+  rm -f "$tree"/junit.xml "$tree"/junit-*.xml
   echo "== $preset: the tests that read the build, here"
   ctest --preset "$preset-here" || return
   mv "$tree/Testing/Temporary/LastTest.log" "$tree/Testing/Temporary/LastTest-here.log"
   echo "== $preset: the tests that run its programs, inside the emulated machine"
-  "$(dirname "${BASH_SOURCE[0]}")/../x86-32-machine/run" ctest --preset "$preset-machine"
+  "$(dirname "${BASH_SOURCE[0]}")/../x86-32-machine/run" ctest \
+    --machines "$EMULATED_MACHINES" --preset "$preset-machine"
+}
+
+# The JUnit files of PRESET's tests inside the machines, as test-report
+# takes them: the tree's own for the first, junit-N.xml for each other
+# (x86-32-machine/ctest-inside).
+machine_junits() {
+  local machine files=build/$1/junit.xml
+  for machine in $(seq 2 "$EMULATED_MACHINES"); do
+    files+=",build/$1/junit-$machine.xml"
+  done
+  echo "$files"
 }
 
 # The 32-bit tree's gate with the probe forced to answer no: a test behind

@@ -126,7 +126,7 @@ class Win32Suite(unittest.TestCase):
     def test_builds_here_then_splits_its_tests_by_the_label(self):
         built = ["cmake --preset win32", "cmake --build --preset win32", FORCED]
         here = "ctest --preset win32-here"
-        inside = "x86-32-machine ctest --preset win32-machine"
+        inside = "x86-32-machine ctest --machines 2 --preset win32-machine"
         cases = [
             # where, the stand-ins that fail, the exit status, the calls made
             ("machine", "", 0, built + [here, inside]),
