@@ -178,7 +178,7 @@ tests_here() {
 EMULATED_MACHINES=2
 tests_split() {
   local preset=$1 tree=build/$1
-  rm -f "$tree"/junit.xml "$tree"/junit-*.xml
+  rm -f "$tree/junit.xml" "$tree/junit-here.xml" "$tree"/junit-[0-9]*.xml
   echo "== $preset: the tests that read the build, here"
   ctest --preset "$preset-here" || return
   mv "$tree/Testing/Temporary/LastTest.log" "$tree/Testing/Temporary/LastTest-here.log"

@@ -11,6 +11,7 @@ and inside the emulated machine; and it runs there only where it must.
 
 import argparse
 import os
+import re
 import shlex
 import shutil
 import subprocess
@@ -52,6 +53,10 @@ class TestSteps(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         lines = result.stdout.splitlines()
         self.assertIn("== summary", lines, result.stdout)
+        # How long each part took varies, in whole seconds from a clock's:
+        # its form is what is held.
+        lines = [re.sub(r"\b\d+:\d\d\b", "M:SS", line) if line.startswith("minutes: ")
+                 else line for line in lines]
         return lines[lines.index("== summary") + 1:-1], lines[-1], result.stdout
 
     def test_the_summary_tells_each_step_by_how_it_ended(self):
@@ -59,16 +64,16 @@ class TestSteps(unittest.TestCase):
             # the calls, the summary's lines, its exit status
             ([f"step a 'step a' a.log {PASSES}", f"step b 'step b' b.log {PASSES}"],
              ["step a: all fine", "step b: all fine", "native  1 ran, 1 passed",
-              "total: 3 passed, 0 failed, 0 skipped", "minutes: a 0:00, b 0:00"], 0),
+              "total: 3 passed, 0 failed, 0 skipped", "minutes: a M:SS, b M:SS"], 0),
             ([f"step a 'step a' a.log {PASSES}", f"step b 'step b' b.log {FAILS}"],
              ["step a: all fine", "step b: FAILED: see above", "native  1 ran, 1 passed",
-              "total: 2 passed, 1 failed, 0 skipped", "minutes: a 0:00, b 0:00",
+              "total: 2 passed, 1 failed, 0 skipped", "minutes: a M:SS, b M:SS",
               "FAILED: b summary"], 1),
             ([f"step a 'step a' logs/a.log {FAILS}",
               "record c 'a check' passed 'as it should'"],
              ["step a: FAILED: see above", "a check: as it should",
               "native  1 ran, 1 passed", "total: 2 passed, 1 failed, 0 skipped",
-              "minutes: a 0:00", "FAILED: a summary"], 1),
+              "minutes: a M:SS", "FAILED: a summary"], 1),
             (["record c 'a check' failed 'FAILED: see above'"],
              ["a check: FAILED: see above", "native  1 ran, 1 passed",
               "total: 1 passed, 1 failed, 0 skipped", "FAILED: c summary"], 1),
@@ -87,7 +92,7 @@ class TestSteps(unittest.TestCase):
             "finish_jobs c", "echo c finished", "finish_jobs"])
         self.assertEqual(lines, ["job b: all fine", "native  1 ran, 1 passed",
                                  "total: 2 passed, 0 failed, 0 skipped",
-                                 "minutes: c 0:00, a 0:00, b 0:00", "FAILED: a"], said)
+                                 "minutes: c M:SS, a M:SS, b M:SS", "FAILED: a"], said)
         self.assertEqual(end, "status 1", said)
         # Each job's log, when it is waited for, in the order started.
         self.assertIn("== c\nworking\nall fine\nc finished\n== a\nworking\nall fine\n"
@@ -110,6 +115,7 @@ echo "NAME $*" >>"$CALLS"
 case " $FAILING " in *" NAME "*) exit 4 ;; esac
 if [ NAME = ctest ]; then
   mkdir -p build/win32/Testing/Temporary && echo log >build/win32/Testing/Temporary/LastTest.log
+  case " $* " in *" junit-forced.xml "*) : >build/win32/junit-forced.xml ;; esac
 fi
 """
 FORCED = ("ctest --preset win32 --output-junit junit-forced.xml "
@@ -158,6 +164,10 @@ class Win32Suite(unittest.TestCase):
                     self.assertEqual(result.returncode, status, result.stdout + result.stderr)
                     with open(log) as f:
                         self.assertEqual(f.read().splitlines(), calls)
+                    if FORCED in calls:
+                        self.assertTrue(os.path.exists(os.path.join(
+                            directory, "build", "win32", "junit-forced.xml")),
+                            "the forced run's ends removed before they were read")
 
 
 class WhereWin32TestsRun(unittest.TestCase):
