@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include "platform/gui/failure_handler.h"
 #include "platform/gui/float_faults.h"
 #include "platform/gui/message_boxes.h"
 #include "platform/gui/regional_settings.h"

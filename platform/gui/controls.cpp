@@ -5,6 +5,9 @@
 #include <utility>
 
 #include "platform/gui/dpi.h"
+#include "platform/gui/failure_handler.h"
+#include "platform/gui/layout.h"
+#include "platform/gui/live_regions.h"
 #include "platform/gui/os_errors.h"
 
 namespace gui {
@@ -17,56 +20,7 @@ namespace {
 // first.
 thread_local Control* creating = nullptr;
 
-FailureHandler failure_handler = nullptr;
-
-// The program's icon, "MAINICON", at the size of the system metrics given.
-HICON LoadIconOfSize(HINSTANCE instance, int width_metric, int height_metric) {
-  return static_cast<HICON>(LoadImageW(
-      instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(width_metric),
-      GetSystemMetrics(height_metric), LR_DEFAULTCOLOR));
-}
-
-// Registers a window class once, and returns the procedure of the class it
-// is built on. The system keeps which classes are registered: ours are those
-// it finds under our instance.
-WNDPROC RegisterWindowClass(const WindowClass& window_class,
-                            WNDPROC procedure) {
-  const HINSTANCE instance = GetModuleHandleW(nullptr);
-  WNDCLASSEXW description{};
-  description.cbSize = sizeof description;
-  WNDPROC base_procedure = DefWindowProcW;
-  if (window_class.base) {
-    if (!GetClassInfoExW(nullptr, window_class.base, &description)) {
-      RaiseLastOSError("GetClassInfoExW");
-    }
-    base_procedure = description.lpfnWndProc;
-    description.style &= ~CS_GLOBALCLASS;
-  }
-  WNDCLASSEXW registered{};
-  registered.cbSize = sizeof registered;
-  if (GetClassInfoExW(instance, window_class.name, &registered)) {
-    return base_procedure;
-  }
-  if (!window_class.base) {
-    description.style = CS_DBLCLKS;
-    description.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    description.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    // Both sizes the system shows, each from its own image: a missing small
-    // icon the system would make from the large one while the window is
-    // created, at a cost the window's start can feel.
-    description.hIcon = LoadIconOfSize(instance, SM_CXICON, SM_CYICON);
-    description.hIconSm = LoadIconOfSize(instance, SM_CXSMICON, SM_CYSMICON);
-  }
-  description.hInstance = instance;
-  description.lpszClassName = window_class.name;
-  description.lpfnWndProc = procedure;
-  if (!RegisterClassExW(&description)) RaiseLastOSError("RegisterClassExW");
-  return base_procedure;
-}
-
 }  // namespace
-
-void SetFailureHandler(FailureHandler handler) { failure_handler = handler; }
 
 Control::Control(const WindowClass& window_class)
     : window_class_(window_class) {}
@@ -118,16 +72,7 @@ void Control::SetText(std::wstring_view text) {
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
   }
-  if (row.live_setting != LiveSetting::kOff) {
-    // Marked when it first speaks, not when it is made: the annotation
-    // service would cost the window's start a COM apartment and a megabyte,
-    // and nothing listens for the mark before the region changes.
-    if (!live_region_marked_) {
-      MarkLiveRegion(handle_, row.live_setting);
-      live_region_marked_ = true;
-    }
-    AnnounceLiveRegionChange(handle_);
-  }
+  SpeakAsLiveRegion(handle_, row.live_setting);
 }
 
 HFONT Control::Font() const {
@@ -236,7 +181,7 @@ LRESULT Control::WndProc(UINT message, WPARAM wparam, LPARAM lparam) {
       }
       break;
     case WM_NCDESTROY: {
-      if (live_region_marked_) UnmarkLiveRegion(handle_);
+      ForgetLiveRegion(handle_);
       const LRESULT result = DefaultHandler(message, wparam, lparam);
       SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
       handle_ = nullptr;
@@ -260,7 +205,7 @@ LRESULT CALLBACK Control::WindowProcedure(HWND window, UINT message,
   try {
     return control->WndProc(message, wparam, lparam);
   } catch (...) {
-    if (failure_handler) failure_handler(std::current_exception());
+    HandleFailure(std::current_exception());
     return 0;
   }
 }

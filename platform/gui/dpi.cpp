@@ -13,7 +13,7 @@ UINT SystemDpi() {
 
 UINT WindowDpi(HWND window) {
   static const auto get_dpi_for_window =
-      SystemFunction<SystemFunctionId::kGetDpiForWindow>();
+      kGetDpiForWindow.LookUp();
   if (get_dpi_for_window) {
     if (const UINT dpi = get_dpi_for_window(window)) return dpi;
   }
@@ -22,7 +22,7 @@ UINT WindowDpi(HWND window) {
 
 SIZE WindowSizeForClient(SIZE client, DWORD style, DWORD ex_style, UINT dpi) {
   static const auto adjust_for_dpi =
-      SystemFunction<SystemFunctionId::kAdjustWindowRectExForDpi>();
+      kAdjustWindowRectExForDpi.LookUp();
   RECT rect{0, 0, client.cx, client.cy};
   if (adjust_for_dpi) {
     adjust_for_dpi(&rect, style, FALSE, ex_style, dpi);

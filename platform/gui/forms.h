@@ -9,6 +9,7 @@
 
 #include "platform/gui/controls.h"
 #include "platform/gui/dpi.h"
+#include "platform/gui/layout.h"
 #include "platform/gui/standard_controls.h"
 
 namespace gui {

@@ -2,6 +2,8 @@
 
 #include <oleacc.h>
 
+#include <set>
+
 #include "platform/gui/system_functions.h"
 
 namespace gui {
@@ -45,10 +47,8 @@ constexpr IID kAnnotationServiceInterface{
 // the COM run time into every start of the program, for a service that is
 // wanted only once a result appears.
 struct Com {
-  SystemFunctionPointer<SystemFunctionId::kCoInitializeEx> initialize =
-      SystemFunction<SystemFunctionId::kCoInitializeEx>();
-  SystemFunctionPointer<SystemFunctionId::kCoCreateInstance> create_instance =
-      SystemFunction<SystemFunctionId::kCoCreateInstance>();
+  decltype(kCoInitializeEx)::Type initialize = kCoInitializeEx.LookUp();
+  decltype(kCoCreateInstance)::Type create_instance = kCoCreateInstance.LookUp();
 };
 
 const Com& ComOnThisThread() {
@@ -112,6 +112,23 @@ void UnmarkLiveRegion(HWND window) noexcept {
 
 void AnnounceLiveRegionChange(HWND window) noexcept {
   NotifyWinEvent(kLiveRegionChangedEvent, window, OBJID_CLIENT, CHILDID_SELF);
+}
+
+namespace {
+
+// The windows marked as live regions, on the one thread that makes windows.
+std::set<HWND> marked;
+
+}  // namespace
+
+void SpeakAsLiveRegion(HWND window, LiveSetting setting) {
+  if (setting == LiveSetting::kOff) return;
+  if (marked.insert(window).second) MarkLiveRegion(window, setting);
+  AnnounceLiveRegionChange(window);
+}
+
+void ForgetLiveRegion(HWND window) noexcept {
+  if (marked.erase(window)) UnmarkLiveRegion(window);
 }
 
 }  // namespace gui

@@ -27,4 +27,13 @@ void UnmarkLiveRegion(HWND window) noexcept;
 // nobody listens for the event and nothing happens.
 void AnnounceLiveRegionChange(HWND window) noexcept;
 
+// A control's new text as its row's live setting says (nothing for kOff):
+// the window is marked when it first speaks, not when it is made, since the
+// annotation service would cost the window's start a COM apartment and a
+// megabyte and nothing listens for the mark before the region changes; then
+// the change is announced. The windows marked are kept here, so that
+// ForgetLiveRegion, as a window goes, takes the mark off where one was made.
+void SpeakAsLiveRegion(HWND window, LiveSetting setting);
+void ForgetLiveRegion(HWND window) noexcept;
+
 }  // namespace gui

@@ -6,6 +6,7 @@
 
 #include "platform/gui/clipboard.h"
 #include "platform/gui/dpi.h"
+#include "platform/gui/layout.h"
 #include "platform/gui/os_errors.h"
 
 namespace gui {

@@ -2,11 +2,10 @@
 
 namespace gui {
 
-void* LookUpSystemFunction(SystemFunctionId id) {
-  const SystemFunctionName& function = SystemFunctionNamed(id);
+void* LookUpSystemFunction(const SystemFunctionName& function) {
   HMODULE module = GetModuleHandleW(function.module);
-  // Every module of the table is one of the system's known DLLs, so no
-  // copy beside the program can stand in for it.
+  // Every module here is one of the system's known DLLs, so no copy beside
+  // the program can stand in for it.
   if (!module) module = LoadLibraryW(function.module);
   if (!module) return nullptr;
   // GetProcAddress returns every function as one type.

@@ -14,7 +14,7 @@
 
 namespace gui {
 
-// A row as a failure names it.
+// A function as a failure names it.
 void PrintTo(const SystemFunctionName& function, std::ostream* out) {
   *out << function.name;
 }
@@ -23,8 +23,8 @@ void PrintTo(const SystemFunctionName& function, std::ostream* out) {
 
 namespace {
 
-// Each row's type is checked by this trait as the table is compiled; were
-// it to accept a pointer without WINAPI, the check would pass every type.
+// Each function's type is checked by this trait as it is declared; were it
+// to accept a pointer without WINAPI, the check would pass every type.
 #if defined(__i386__)
 static_assert(!gui::IsWinapiPointer<UINT (*)(HWND)>::value);
 static_assert(gui::IsWinapiPointer<UINT(WINAPI*)(HWND)>::value);
@@ -64,7 +64,7 @@ TEST_P(SystemFunctionTest, IsFoundWhereTheSystemHasIt) {
   const OSVERSIONINFOW version = SystemVersion();
   ASSERT_NE(version.dwMajorVersion, 0u) << "the system's version unknown";
   const bool has_it = SystemHas(function);
-  EXPECT_EQ(gui::LookUpSystemFunction(function.id) != nullptr, has_it)
+  EXPECT_EQ(gui::LookUpSystemFunction(function) != nullptr, has_it)
       << function.name << (has_it ? " not found in " : " found in ")
       << testing::PrintToString(std::wstring(function.module)) << " on Windows "
       << version.dwMajorVersion << "." << version.dwMinorVersion << " build "
@@ -72,7 +72,7 @@ TEST_P(SystemFunctionTest, IsFoundWhereTheSystemHasIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    EveryRow, SystemFunctionTest, testing::ValuesIn(gui::kSystemFunctionNames),
+    EveryFunction, SystemFunctionTest, testing::ValuesIn(gui::kSystemFunctionNames),
     [](const testing::TestParamInfo<gui::SystemFunctionName>& row) {
       std::string name = row.param.name;
       for (char& c : name) {
