@@ -1,5 +1,9 @@
 # Tests: GoogleTest everywhere; on Windows targets ctest runs the test
 # programs under Wine on a virtual X screen, which a fixture starts and stops.
+# What the emulated machine tells its tests is read through its contract's
+# readers, beside the machine (x86-32-machine/contract).
+cmake_path(SET TORVANEL_MACHINE_CONTRACT_DIR NORMALIZE
+           "${CMAKE_CURRENT_LIST_DIR}/../x86-32-machine/contract")
 option(TORVANEL_TESTS "Build the tests" ON)
 # The test runner is CMake's own CMAKE_CROSSCOMPILING_EMULATOR: the program
 # that runs this target's executables here (scripts/wine-run, which the
@@ -200,7 +204,8 @@ endfunction()
 # RUNS_BUILT_PROGRAMS is for a script that runs this build's programs: it goes
 # through torvanel_add_test, behind the x86-32 gate and inside the Wine
 # session, and is left out where this build's programs cannot run. The script
-# finds the harness (tests/harness) on its PYTHONPATH, and the folders given
+# finds the harness (harness/) and the emulated machine's contract
+# (x86-32-machine/contract) on its PYTHONPATH, and the folders given
 # after PYTHONPATH after it, and starts through its run_tests.main.
 function(torvanel_add_python_test name script)
   cmake_parse_arguments(PARSE_ARGV 2 python "RUNS_BUILT_PROGRAMS"
@@ -216,7 +221,8 @@ function(torvanel_add_python_test name script)
     torvanel_set_test_properties(${name} python)
   endif()
   if(TEST ${name})
-    set(folders ${PROJECT_SOURCE_DIR}/tests/harness ${python_PYTHONPATH})
+    set(folders ${PROJECT_SOURCE_DIR}/harness ${TORVANEL_MACHINE_CONTRACT_DIR}
+        ${python_PYTHONPATH})
     list(JOIN folders ":" folders)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT PYTHONPATH=${folders})
   endif()
@@ -257,7 +263,7 @@ endfunction()
 
 # Inside the emulated PC (x86-32-machine/run) a test takes several times
 # as long as on a processor, and the machine says how many times
-# (TORVANEL_SLOWDOWN, read by cmake/MachineContract.cmake): there each time
+# (TORVANEL_SLOWDOWN, read by x86-32-machine/contract/MachineContract.cmake): there each time
 # limit given above is stretched by that factor when ctest reads the tests.
 # ctest reads a directory's include files before its tests, so the limits are
 # set from a directory of their own, added after every other
@@ -265,7 +271,7 @@ endfunction()
 #
 # Called after every other directory, it also refuses a test anywhere in the
 # tree whose time limit it has not been given.
-set(TORVANEL_MACHINE_CONTRACT ${CMAKE_CURRENT_LIST_DIR}/MachineContract.cmake)
+set(TORVANEL_MACHINE_CONTRACT ${TORVANEL_MACHINE_CONTRACT_DIR}/MachineContract.cmake)
 function(torvanel_stretch_timeouts)
   torvanel_tests_without_timeout(${PROJECT_SOURCE_DIR} unlimited)
   if(unlimited)

@@ -3,7 +3,7 @@
 the form's client size, font and caption and a row for each control, in the
 order Torvanel makes them. So the floor cannot drift from the window it is
 the floor of. The file is read by the tests' one reader of it,
-tests/harness/design.py, which must be on PYTHONPATH.
+harness/design.py, which must be on PYTHONPATH.
 
 Usage: make_floor_layout.py <main_form_layout.tsv> <out.h>
 """

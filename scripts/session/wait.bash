@@ -1,5 +1,5 @@
 # The one way the session's scripts wait for something (sourced, after
-# scripts/machine-contract.sh): a limit given as it would be on a processor,
+# x86-32-machine/contract/machine-contract.sh): a limit given as it would be on a processor,
 # stretched by the slowdown inside the emulated PC.
 #
 #   wait_for SECONDS WHAT CHECK [ARGUMENT...]

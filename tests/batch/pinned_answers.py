@@ -33,7 +33,7 @@ import make_cases
 from machine_contract import EMULATED_X87_SKIP, in_x86_32_machine
 
 HEADER = """\
-# calc-batch's answers to the cases tests/batch/make_cases.py writes with the
+# calc-batch's answers to the cases tools/make_cases.py writes with the
 # seed and count below: the SHA-256 of its whole output and the count of each
 # outcome. These are the program's results: renew them only for an intended
 # change of answers (README, "Pinned answers").
@@ -101,7 +101,7 @@ def check(pinned, digest, outcomes):
                for word in outcomes if int(pinned[word]) != outcomes[word]]
     report += changed or ["  every outcome as often as before: only points moved"]
     report += [
-        "To see which cases changed, run tests/batch/compare_builds.py with a",
+        "To see which cases changed, run tools/compare_builds.py with a",
         "calc-batch of the last commit and this one. If the change is intended,",
         "renew the pinned answers (README, \"Pinned answers\")."]
     raise Failure("\n".join(report))

@@ -6,7 +6,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/numeric_environment.h"
-#include "tests/machine_contract.h"
+#include "x86-32-machine/contract/machine_contract.h"
 #include "tools/outcome_words.h"
 
 namespace {
@@ -54,7 +54,7 @@ TEST(Calculate, CrossingPoints) {
   });
 }
 
-// Generated cases (tests/batch/make_cases.py) whose answers change first when
+// Generated cases (tools/make_cases.py) whose answers change first when
 // one step of the calculation loses precision; the comment above each group
 // names the slip its rows catch. Most cross 10^14 or more from the origin,
 // where a double holds few bits below the unit, so a bit lost on the way can

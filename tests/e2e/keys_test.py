@@ -6,7 +6,7 @@ Calculate button pressed by Enter whatever brought the focus to it.
     keys_test.py TORVANEL_EXE PROBE_EXE RUNNER [TEST...] [unittest options]
 
 Works the real program as a user would, through the harness's driver
-(tests/harness/driver.py). RUNNER is the test runner, scripts/wine-run; TEST
+(harness/driver.py). RUNNER is the test runner, scripts/wine-run; TEST
 names a class (or a class's test) to run alone. The Wine prefix comes from
 $WINEPREFIX; a persistent wineserver must already run in it (the ctest
 fixture "wine" starts one).

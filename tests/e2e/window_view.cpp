@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "tests/e2e/probe_json.h"
-#include "tests/machine_contract.h"
+#include "x86-32-machine/contract/machine_contract.h"
 
 namespace probe {
 

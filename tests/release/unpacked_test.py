@@ -4,7 +4,7 @@ from there, one calculation typed in and clicked, closed.
 
     unpacked_test.py ZIP PROBE_EXE RUNNER [unittest options]
 
-Drives the program with the harness's driver (tests/harness/driver.py), in
+Drives the program with the harness's driver (harness/driver.py), in
 the same Wine session as the end-to-end tests: $WINEPREFIX with a persistent
 wineserver, X screen $DISPLAY. RUNNER is the test runner, scripts/wine-run.
 """

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""tests/batch/compare_builds.py, which scripts/compare-builds runs, passes
+"""tools/compare_builds.py, which scripts/compare-builds runs, passes
 builds that agree and catches every kind of disagreement; make_cases.py gives
 the same cases for the same seed.
 """
@@ -13,14 +13,15 @@ import unittest
 
 import run_tests
 
-BATCH = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "batch")
+TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir,
+                     "tools")
 
 ARGUMENTS = argparse.Namespace()
 COUNT = 100_000  # enough for every outcome, small enough to be quick
 
 
 def compare(*commands, count=COUNT, read=False):
-    arguments = [sys.executable, os.path.join(BATCH, "compare_builds.py"),
+    arguments = [sys.executable, os.path.join(TOOLS, "compare_builds.py"),
                  "--count", str(count)] + (["--read"] if read else [])
     return subprocess.run(arguments + list(commands), capture_output=True, text=True)
 
@@ -34,7 +35,7 @@ def filtered(shell_filter):
 def cases(count, seed=1, read=False):
     """make_cases.py's cases, as compare_builds.py feeds them to both."""
     return subprocess.run(
-        [sys.executable, os.path.join(BATCH, "make_cases.py"), "--seed", str(seed),
+        [sys.executable, os.path.join(TOOLS, "make_cases.py"), "--seed", str(seed),
          "--count", str(count)] + (["--read"] if read else []),
         check=True, capture_output=True).stdout
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The start-up floor's window comes from the layout file
-(bench/startup/make_floor_layout.py, through tests/harness/design.py): a
+(bench/startup/make_floor_layout.py, through harness/design.py): a
 change of the file changes the floor, and the floor makes its controls in
 Torvanel's order.
 """

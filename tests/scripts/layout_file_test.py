@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The layout file's one reader (tests/harness/design.py) takes each column
+"""The layout file's one reader (harness/design.py) takes each column
 by its name in the header line: the file with its columns in another order,
 and one more that no reader knows, reads as the same layout; a column it
 needs, missing, or a row that does not fit the header line, is named.

@@ -1,4 +1,4 @@
-// tests/machine_contract.h as a program, for machine_contract_test.py to ask:
+// x86-32-machine/contract/machine_contract.h as a program, for machine_contract_test.py to ask:
 //
 //   machine-contract-reader slowdown   prints the factor, or the refusal on
 //                                      stderr and exits with 1
@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "tests/machine_contract.h"
+#include "x86-32-machine/contract/machine_contract.h"
 
 TEST(Gate, NeedsTheHardwaresX87) {
   SKIP_WHERE_THE_X87_IS_EMULATED();

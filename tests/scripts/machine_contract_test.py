@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """The emulated PC's two facts, the marker and the slowdown, read alike by
-every reader the project has: the shell's (scripts/machine-contract.sh), the
-Python one (tests/harness/machine_contract.py), the C++ one
-(tests/machine_contract.h, through a small program built for this test) and
-CMake's (cmake/MachineContract.cmake). Each is handed the same values and must
+every reader the project has: the shell's (x86-32-machine/contract/machine-contract.sh), the
+Python one (harness/machine_contract.py), the C++ one
+(x86-32-machine/contract/machine_contract.h, through a small program built for this test) and
+CMake's (x86-32-machine/contract/MachineContract.cmake). Each is handed the same values and must
 give the same factor, or refuse with the same words; and the gate of a check
-that needs the hardware's x87 (scripts/needs-hardware-x87, the C++ skip
+that needs the hardware's x87 (x86-32-machine/contract/needs-hardware-x87, the C++ skip
 macro, the Python skip) runs the check outside the machine, whatever else the
 marker says, and skips it inside with the one sentence.
 """
@@ -53,7 +53,7 @@ def factor_of(result):
 
 
 def shell_slowdown(env):
-    return factor_of(run(["sh", "-c", ". scripts/machine-contract.sh; slowdown"], env))
+    return factor_of(run(["sh", "-c", ". x86-32-machine/contract/machine-contract.sh; slowdown"], env))
 
 
 def python_slowdown(env):
@@ -69,11 +69,11 @@ def cpp_slowdown(env):
 
 
 def cmake_slowdown(env):
-    return factor_of(run(["cmake", "-P", "cmake/MachineContract.cmake"], env))
+    return factor_of(run(["cmake", "-P", "x86-32-machine/contract/MachineContract.cmake"], env))
 
 
 def shell_gate(env):
-    result = run(["scripts/needs-hardware-x87", "echo", "ran"], env)
+    result = run(["x86-32-machine/contract/needs-hardware-x87", "echo", "ran"], env)
     if result.returncode == 77:
         return "skipped", result.stdout.strip()
     return "ran" if result.stdout == "ran\n" else result, None
@@ -120,7 +120,7 @@ class Contract(unittest.TestCase):
 
     def test_the_marker_means_the_machine_only_as_1(self):
         readers = {
-            "sh": lambda env: run(["sh", "-c", ". scripts/machine-contract.sh; "
+            "sh": lambda env: run(["sh", "-c", ". x86-32-machine/contract/machine-contract.sh; "
                                    "in_x86_32_machine"], env).returncode == 0,
             "Python": lambda env: mock.patch.dict(os.environ, env, clear=True)(
                 machine_contract.in_x86_32_machine)(),

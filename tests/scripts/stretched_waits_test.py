@@ -3,7 +3,7 @@
 the machine tells it (TORVANEL_SLOWDOWN), set here by the test itself: the
 session's one wait (scripts/session/wait.bash, behind the screen's, the
 holder's and the window's waits) both waits that long and says so, and the
-harness's patience (tests/harness/polling.py) grows alike. On a quick host
+harness's patience (harness/polling.py) grows alike. On a quick host
 every wait is long enough, so only a factor set on purpose shows one that is
 not stretched.
 """
@@ -27,8 +27,9 @@ def with_slowdown(factor):
 
 class SessionWait(unittest.TestCase):
     def test_a_wait_that_never_ends_lasts_its_stretched_seconds_and_says_them(self):
-        scripts = os.path.join(ARGUMENTS.project, "scripts")
-        waits = (f'. "{scripts}/machine-contract.sh"; . "{scripts}/session/wait.bash"; '
+        project = ARGUMENTS.project
+        waits = (f'. "{project}/x86-32-machine/contract/machine-contract.sh"; '
+                 f'. "{project}/scripts/session/wait.bash"; '
                  'wait_for 1 "the thing awaited" false')
         for factor in FACTORS:
             with self.subTest(factor=factor):

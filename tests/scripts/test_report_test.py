@@ -34,7 +34,7 @@ SKIPPED = """<testcase name="{name}" classname="{name}" time="0.1" status="notru
 </system-out>
 </testcase>"""
 # A check that skipped itself for the emulated x87: the whole test through
-# scripts/needs-hardware-x87, and one GoogleTest test inside a program that
+# x86-32-machine/contract/needs-hardware-x87, and one GoogleTest test inside a program that
 # passed.
 EMULATED_X87 = """<testcase name="{name}" classname="{name}" time="0.1" status="notrun">
 \t<skipped message="SKIP_RETURN_CODE=77"/>

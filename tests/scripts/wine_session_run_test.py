@@ -119,8 +119,10 @@ class StubbedSession(unittest.TestCase):
         bin_dir = os.path.join(self.scratch, "bin")
         os.makedirs(scripts)
         os.makedirs(bin_dir)
-        for script in ("wine-session", "usage.bash", "machine-contract.sh", "trees.sh"):
+        for script in ("wine-session", "usage.bash", "trees.sh"):
             shutil.copy(os.path.join(ARGUMENTS.project, "scripts", script), scripts)
+        shutil.copytree(os.path.join(ARGUMENTS.project, "x86-32-machine", "contract"),
+                        os.path.join(self.scratch, "x86-32-machine", "contract"))
         shutil.copytree(os.path.join(ARGUMENTS.project, "scripts", "session"),
                         os.path.join(scripts, "session"))
         write(os.path.join(scripts, "wine-run"), WINE_RUN)

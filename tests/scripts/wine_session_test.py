@@ -28,7 +28,7 @@ ARGUMENTS = argparse.Namespace()
 def show(*arguments):
     show_window = os.path.join(os.path.dirname(ARGUMENTS.session), "show-window")
     return subprocess.run([show_window, *arguments], capture_output=True,
-                          text=True, stdin=subprocess.DEVNULL, timeout=60)
+                          text=True, stdin=subprocess.DEVNULL, timeout=patience(60))
 
 
 class Show(unittest.TestCase):

@@ -7,7 +7,7 @@ Usage: icon_test.py <icon.txt> <torvanel.ico> [<Torvanel.exe>]
 
 The images are decoded here from their bits, not rebuilt with make_icon.py,
 so that a fault in the encoder cannot hide itself. The executable is read
-with the release checks' reader (tests/harness/pe_resources.py).
+with the release checks' reader (harness/pe_resources.py).
 """
 
 import argparse

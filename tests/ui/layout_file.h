@@ -1,7 +1,7 @@
 // The main form as the layout file (tests/data/main_form_layout.tsv) states
 // it, apart from ui/main.cpp on purpose. The build turns the file into
 // main_form_layout.h through the tests' one reader of it
-// (tests/harness/design.py, by tests/ui/make_layout_table.py), so these are
+// (harness/design.py, by tests/ui/make_layout_table.py), so these are
 // constant rows, read before any test runs.
 #pragma once
 

@@ -2,7 +2,7 @@
 """Writes the layout file as the window tests in process take it: a C++
 header of constant rows (tests/ui/layout_file.h's types), the font each
 component is drawn in and the walk of Tab included. The file is read by the
-tests' one reader of it, tests/harness/design.py, which must be on
+tests' one reader of it, harness/design.py, which must be on
 PYTHONPATH; so the tests in process and end to end hold the program to one
 reading.
 
@@ -52,7 +52,7 @@ def component(layout, row):
 def header_text(layout, source):
     form = layout.form
     lines = [f"// Made by the build from {source} (make_layout_table.py,",
-             "// through tests/harness/design.py). Not to be edited.",
+             "// through harness/design.py). Not to be edited.",
              "#pragma once",
              "",
              "namespace layout_file {",

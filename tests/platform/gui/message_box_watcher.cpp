@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "tests/machine_contract.h"
+#include "x86-32-machine/contract/machine_contract.h"
 
 namespace {
 

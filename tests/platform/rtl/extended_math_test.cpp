@@ -9,7 +9,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/numeric_environment.h"
-#include "tests/machine_contract.h"
+#include "x86-32-machine/contract/machine_contract.h"
 
 namespace {
 

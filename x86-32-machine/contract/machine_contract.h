@@ -1,15 +1,7 @@
-// What the emulated PC (x86-32-machine/run) tells every command it runs,
-// read the one way the project reads it (scripts/machine-contract.sh says the
-// same for the shell; tests/scripts/machine_contract_test.py holds every
-// reader to the same answers). Wine hands both variables on to the program.
+// What the emulated PC tells every command it runs, read the one way the
+// project reads it in C++: the contract is README.md beside this file.
 // Standard library only, for the tests of the layers without Windows headers
 // too.
-//
-//   TORVANEL_X86_32_MACHINE  "1" inside the machine; anything else, or unset,
-//                            means a real processor
-//   TORVANEL_SLOWDOWN        how many times longer than on a processor a wait
-//                            may take: a whole number, 1 or more; unset or
-//                            empty is 1, anything else is refused
 #ifndef TORVANEL_TESTS_MACHINE_CONTRACT_H_
 #define TORVANEL_TESTS_MACHINE_CONTRACT_H_
 

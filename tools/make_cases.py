@@ -29,7 +29,7 @@ import sys
 # Decimals whose rounding to a double is hard (a digit string just beside a
 # halfway point): where builds would round twice or differ, they show it.
 HARD_DECIMALS = os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                             "..", "data", "decimal-to-double")
+                             os.pardir, "tests", "data", "decimal-to-double")
 
 # Stands for the line's decimal separator in the field templates below. The
 # byte never occurs in a case of its own.

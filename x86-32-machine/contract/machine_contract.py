@@ -1,14 +1,5 @@
-"""What the emulated PC (x86-32-machine/run) tells every command it runs,
-read the one way the project reads it (scripts/machine-contract.sh says the
-same for the shell; tests/scripts/machine_contract_test.py holds every reader
-to the same answers).
-
-    TORVANEL_X86_32_MACHINE  "1" inside the machine; anything else, or unset,
-                             means a real processor
-    TORVANEL_SLOWDOWN        how many times longer than on a processor a wait
-                             may take: a whole number, 1 or more; unset or
-                             empty is 1, anything else is refused
-"""
+"""What the emulated PC tells every command it runs, read the one way the
+project reads it in Python: the contract is README.md beside this file."""
 
 import os
 import re

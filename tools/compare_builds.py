@@ -45,7 +45,7 @@ import tempfile
 import time
 
 import make_cases  # beside this script, which Python looks in first
-from machine_contract import machine_share  # on PYTHONPATH: tests/harness
+from machine_contract import machine_share  # on PYTHONPATH: harness
 
 CALCULATE_OUTCOMES = ["point", "not-numbers", "zero-angle", "equal-slopes",
                       "overflow", "invalid", "bad-case"]

@@ -128,8 +128,8 @@ class Design:
     in-process window tests and the start-up floor take their tables from it
     at build time."""
 
-    PATH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
-                        "data", "main_form_layout.tsv")
+    PATH = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir,
+                        "tests", "data", "main_form_layout.tsv")
 
     def __init__(self, path=PATH):
         _, cells = read_table(path)
