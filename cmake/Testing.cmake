@@ -76,6 +76,9 @@ endif()
 # skipped with the reason.
 if(TORVANEL_TEST_ENVIRONMENT AND CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(TORVANEL_X86_32_ANSWER ${CMAKE_BINARY_DIR}/x86-32.answer)
+  # What tells this tree's tests run 32-bit programs, to the emulated PC's
+  # ctest (x86-32-machine/ctest), which gives such a tree its prefixes.
+  set(TORVANEL_X86_32_TESTS ON CACHE INTERNAL "the tests run 32-bit programs")
   add_test(NAME x86_32.probe
            COMMAND ${PROJECT_SOURCE_DIR}/scripts/x86-32-probe
                    --record ${TORVANEL_X86_32_ANSWER})

@@ -1,5 +1,5 @@
 # scripts/test's steps and the summary that ends it, sourced by it (and by
-# tests/scripts/test_steps_test.py, which tries them alone).
+# its test, test_steps, which tries them alone).
 #
 #   step NAME LABEL LOG COMMAND [ARGUMENT...]
 #   job [--step LABEL] NAME LOG COMMAND [ARGUMENT...]
@@ -170,7 +170,7 @@ tests_here() {
 # Built here, the tests that read the build as data run here (the test
 # preset PRESET-here), and those that run its programs (the label x86-32:
 # cmake/Testing.cmake) inside the emulated PC (PRESET-machine,
-# x86-32-machine/run): two ctest runs of one tree, one after the other, the
+# x86-32-machine/ctest): two ctest runs of one tree, one after the other, the
 # first leaving its log under a name of its own. Inside, the tests are
 # shared out to EMULATED_MACHINES machines of one processor each, side by
 # side: their chains of tests on the screen take turns on the host's
@@ -183,7 +183,7 @@ tests_split() {
   ctest --preset "$preset-here" || return
   mv "$tree/Testing/Temporary/LastTest.log" "$tree/Testing/Temporary/LastTest-here.log"
   echo "== $preset: the tests that run its programs, inside the emulated machine"
-  "$(dirname "${BASH_SOURCE[0]}")/../x86-32-machine/run" ctest \
+  "$(dirname "${BASH_SOURCE[0]}")/../x86-32-machine/ctest" \
     --machines "$EMULATED_MACHINES" --preset "$preset-machine"
 }
 

@@ -1,5 +1,6 @@
 # The program that holds the session's desktop (sourced by
-# scripts/wine-session; the project's is tests/session/desktop_holder.cpp).
+# scripts/wine-session; the project's is desktop-holder, which ctest's
+# fixture starts: cmake/Testing.cmake).
 #
 # Wine closes a desktop a second after the last program on it ends, and the
 # next program's first window waits at most 10 s for a new one; inside the

@@ -110,6 +110,15 @@ make_template() {
   echo "wine-session: a prefix template made in $PREFIX_TEMPLATE"
 }
 
+# Makes PREFIX a copy of the template, unless it is a whole prefix already;
+# where the template is not current, leaves it to be made where it is
+# first wanted (x86-32-machine/ctest seeds the emulated PC's prefixes so).
+seed_prefix() {
+  WINEPREFIX=$(realpath -m "$1")
+  if prefix_whole || copy_template; then return; fi
+  echo "wine-session: no prefix template made with this Wine in $PREFIX_TEMPLATE; $WINEPREFIX is made where it is first wanted" >&2
+}
+
 run_in_session() {
   local desktop='' status=0
   if [ "${1:-}" = --desktop ]; then

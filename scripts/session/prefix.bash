@@ -8,7 +8,7 @@
 
 create_prefix() {
   local status=0
-  if [ -f "$WINEPREFIX/system.reg" ]; then return; fi
+  if prefix_whole; then return; fi
   if copy_template; then return; fi
   mkdir -p "$WINEPREFIX"
   # No Mono or Gecko: nothing here needs them, and asking for them would wait.
@@ -39,6 +39,11 @@ copy_template() {
   cp -a --reflink=auto "$PREFIX_TEMPLATE" "$WINEPREFIX.partial" &&
     mv "$WINEPREFIX.partial" "$WINEPREFIX"
 }
+
+# Whether $WINEPREFIX's registry was written out: a copy cut short, or a
+# machine stopped while its Wine wrote, leaves it missing or empty, and every
+# session in it fails.
+prefix_whole() { [ -s "$WINEPREFIX/system.reg" ]; }
 
 # Whether the template was made with the Wine installed now.
 template_current() {

@@ -28,7 +28,9 @@ RULES = [
     ("an X screen or a display picked",
      re.compile(r"\bXvfb\b|/tmp/\.X11-unix|\bDISPLAY=:"),
      {"scripts/session/screen.bash", "tests/scripts/wine_session_run_test.py"}),
-    ("the configure guard", re.compile(r"CMakeCache\.txt"),
+    # (whether a tree is configured; its cache read for what it holds is
+    # another question)
+    ("the configure guard", re.compile(r"-f [\"']?[^ ]*CMakeCache\.txt"),
      {"scripts/configured.bash"}),
     # (the tests of the scripts that build stand in for cmake and read back
     # the calls it was given)

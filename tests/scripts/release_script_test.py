@@ -48,13 +48,15 @@ echo "cpack $*" >>"$STUB_LOG"
 [ "$*" = "--preset release-win32" ] && printf 'win32 zip' >build/release/Torvanel-1.0.0-win32.zip
 """
 # The emulated machine: installed or not ($MACHINE_READY), its tests passing
-# or not ($MACHINE_TESTS_PASS).
+# or not ($MACHINE_TESTS_PASS); its runner answers the first, its ctest the
+# second.
 MACHINE = """#!/bin/sh
 echo "x86-32-machine $*" >>"$STUB_LOG"
-case "$1" in
-  ready) [ "$MACHINE_READY" = yes ] || { echo "Not installed."; exit 1; } ;;
-  ctest) [ "$MACHINE_TESTS_PASS" = yes ] ;;
-esac
+[ "$MACHINE_READY" = yes ] || { echo "Not installed."; exit 1; }
+"""
+MACHINE_CTEST = """#!/bin/sh
+echo "x86-32-machine ctest $*" >>"$STUB_LOG"
+[ "$MACHINE_TESTS_PASS" = yes ]
 """
 # The probe says nothing where 32-bit code runs, and why not where it does not.
 PROBE = {"yes": "#!/bin/sh\nexit 0\n",
@@ -97,6 +99,8 @@ class ReleaseScript(unittest.TestCase):
         write(os.path.join(scripts, "install-deps"), INSTALL_DEPS, executable=True)
         write(os.path.join(scripts, "x86-32-probe"), PROBE[probe], executable=True)
         write(os.path.join(self.tree, "x86-32-machine", "run"), MACHINE, executable=True)
+        write(os.path.join(self.tree, "x86-32-machine", "ctest"), MACHINE_CTEST,
+              executable=True)
         write(os.path.join(self.tree, ".gitignore"), "/build/\n")
         write(os.path.join(self.tree, "source.txt"), "one\n")
         if in_git:

@@ -132,7 +132,7 @@ class Win32Suite(unittest.TestCase):
     def test_builds_here_then_splits_its_tests_by_the_label(self):
         built = ["cmake --preset win32", "cmake --build --preset win32", FORCED]
         here = "ctest --preset win32-here"
-        inside = "x86-32-machine ctest --machines 2 --preset win32-machine"
+        inside = "x86-32-machine --machines 2 --preset win32-machine"
         cases = [
             # where, the stand-ins that fail, the exit status, the calls made
             ("machine", "", 0, built + [here, inside]),
@@ -150,7 +150,7 @@ class Win32Suite(unittest.TestCase):
                     library = os.path.join(scripts, "test-steps.bash")
                     os.makedirs(os.path.join(directory, "x86-32-machine"))
                     for name, path in (("cmake", "scripts/cmake"), ("ctest", "scripts/ctest"),
-                                       ("x86-32-machine", "x86-32-machine/run")):
+                                       ("x86-32-machine", "x86-32-machine/ctest")):
                         stand_in = os.path.join(directory, path)
                         with open(stand_in, "w") as f:
                             f.write(STAND_IN.replace("NAME", name))

@@ -4,7 +4,7 @@
 shared folders as shared (the root and the project's Wine writable only in
 the machine), streams its output as it comes, on the right stream, and its
 exit status comes back; a time-out, an interrupt and a kill each stop the
-machine and leave none of its processes behind. Its ctest verb runs ctest
+machine and leave none of its processes behind. Its ctest (x86-32-machine/ctest) runs ctest
 inside on the project's build trees, each seeing its machine prefix as its
 Wine folder, and first gives each 32-bit tree without one a copy of the
 prefix template made here (tried without booting, on stand-in trees).
@@ -32,6 +32,11 @@ SKIPPED = 77
 
 def machine():
     return os.path.join(ARGUMENTS.project, "x86-32-machine", "run")
+
+
+def front_end():
+    """x86-32-machine/ctest, ctest inside the machine."""
+    return os.path.join(ARGUMENTS.project, "x86-32-machine", "ctest")
 
 
 def processes_naming(text):
@@ -229,7 +234,7 @@ class Ctest(unittest.TestCase):
         with open(os.path.join(tree.name, "CTestTestfile.cmake"), "w") as tests:
             tests.write(TESTS_INSIDE)
         run = subprocess.run(
-            [machine(), "ctest", "--test-dir", tree.name, "-V"], capture_output=True,
+            [front_end(), "--test-dir", tree.name, "-V"], capture_output=True,
             text=True, timeout=600, env=dict(os.environ, TORVANEL_VIRTUAL_DISPLAY=":321"))
         # ctest's own status for a failed test.
         self.assertEqual(run.returncode, 8, run.stdout + run.stderr)
@@ -242,7 +247,7 @@ class Ctest(unittest.TestCase):
 
 
 class PrefixSeeding(unittest.TestCase):
-    """Before it boots, the ctest verb copies the prefix template (made here
+    """Before it boots, x86-32-machine/ctest copies the prefix template (made here
     by install-deps) into each 32-bit build tree that has no whole machine
     prefix yet (one whose registry a copy or a stopped machine left empty is
     not whole), one for each machine of the run, and only where the template
@@ -253,11 +258,9 @@ class PrefixSeeding(unittest.TestCase):
         scratch = tempfile.TemporaryDirectory(prefix="x86-32-machine-seed-")
         self.addCleanup(scratch.cleanup)
         self.scratch = scratch.name
-        shutil.copytree(os.path.join(ARGUMENTS.project, "x86-32-machine"),
-                        os.path.join(self.scratch, "project", "x86-32-machine"))
-        os.makedirs(os.path.join(self.scratch, "project", "scripts"))
-        shutil.copy(os.path.join(ARGUMENTS.project, "scripts", "trees.sh"),
-                    os.path.join(self.scratch, "project", "scripts"))
+        for folder in ("x86-32-machine", "scripts"):
+            shutil.copytree(os.path.join(ARGUMENTS.project, folder),
+                            os.path.join(self.scratch, "project", folder))
         self.write("wine.prefix/system.reg", "template\n")
         self.write("wine/.torvanel-wine-version", "10.0\n")
 
@@ -270,20 +273,22 @@ class PrefixSeeding(unittest.TestCase):
     def seeded(self, template_made_with, win32_registry=None, machines=1):
         self.write("wine.prefix.wine-version", template_made_with)
         build = "project/build/"
-        self.write(build + "win32/CTestTestfile.cmake", "add_test(x86_32.probe ...)\n")
+        # A tree whose tests run 32-bit programs says so in its cache.
+        x86_32 = "TORVANEL_X86_32_TESTS:INTERNAL=ON\n"
+        self.write(build + "win32/CMakeCache.txt", x86_32)
         if win32_registry is not None:
             self.write(build + "win32/wine-x86-32-machine/tests/system.reg", win32_registry)
             self.write(build + "win32/wine-x86-32-machine/tests.partial/system.reg", "cut\n")
-        self.write(build + "release-win32/CTestTestfile.cmake", "add_test(x86_32.probe ...)\n")
+        self.write(build + "release-win32/CMakeCache.txt", x86_32)
         self.write(build + "release-win32/wine-x86-32-machine/tests/system.reg", "its own\n")
-        self.write(build + "win64/CTestTestfile.cmake", "add_test(wine.start ...)\n")
+        self.write(build + "win64/CMakeCache.txt", "CMAKE_BUILD_TYPE:STRING=Release\n")
         run = subprocess.run(
-            [os.path.join(self.scratch, "project", "x86-32-machine", "run"), "ctest",
+            [os.path.join(self.scratch, "project", "x86-32-machine", "ctest"),
              *(["--machines", str(machines)] if machines > 1 else [])],
             capture_output=True, text=True, timeout=60,
             env=dict(os.environ, TORVANEL_X86_32_ROOT=os.path.join(self.scratch, "machine"),
                      TORVANEL_WINE_ROOT=os.path.join(self.scratch, "wine")))
-        self.assertIn("the emulated machine is not installed", run.stderr)
+        self.assertIn("emulated machine is not installed", run.stderr)
         found = {}
         for tree in ("win32", "release-win32", "win64"):
             for folder in ("wine-x86-32-machine", "wine-x86-32-machine-2"):
