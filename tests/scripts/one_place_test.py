@@ -23,7 +23,12 @@ RULES = [
      {"scripts/trees.sh"}),
     ("a Wine prefix chosen",
      re.compile(r"WINEPREFIX=(?!/tmp/prefix)[$\w]"),
-     {"scripts/session/life.bash", "cmake/Testing.cmake"}),
+     {"scripts/session/life.bash", "cmake/testing/WineSession.cmake"}),
+    # (the tests that make sessions of their own name their prefixes)
+    ("the tests' prefix folder named", re.compile(r"wine/tests\b|\"wine\", \"tests\""),
+     {"cmake/testing/WineSession.cmake", "tests/scripts/wine_session_run_test.py",
+      "tests/scripts/interrupted_ctest_test.py", "tests/scripts/lost_desktop_test.py",
+      "tests/scripts/x86_32_machine_test.py"}),
     # (wine-session's own test stands in for the X server it starts)
     ("an X screen or a display picked",
      re.compile(r"\bXvfb\b|/tmp/\.X11-unix|\bDISPLAY=:"),

@@ -31,7 +31,6 @@ set(CMAKE_CROSSCOMPILING_EMULATOR /bin/true)
 include({testing})
 torvanel_add_test(checked /bin/true {keywords})
 {registrations}
-add_subdirectory({testing_dir}/stretched_timeouts stretched_timeouts)
 """
 
 GATED, UNGATED = 4, 8  # pointer sizes: a 32-bit build is behind the gate
@@ -49,8 +48,7 @@ class Registration(unittest.TestCase):
             file.write(PROJECT.format(
                 pointer_size=pointer_size, keywords=keywords,
                 registrations=registrations,
-                testing=os.path.join(ARGUMENTS.project, "cmake", "Testing.cmake"),
-                testing_dir=os.path.join(ARGUMENTS.project, "cmake")))
+                testing=os.path.join(ARGUMENTS.project, "cmake", "Testing.cmake")))
         configured = subprocess.run(
             ["cmake", "-S", source, "-B", build, "-G", "Ninja"],
             capture_output=True, text=True, timeout=120)

@@ -233,6 +233,8 @@ class Ctest(unittest.TestCase):
         self.addCleanup(tree.cleanup)
         with open(os.path.join(tree.name, "CTestTestfile.cmake"), "w") as tests:
             tests.write(TESTS_INSIDE)
+        with open(os.path.join(tree.name, "CMakeCache.txt"), "w") as cache:
+            cache.write(f"TORVANEL_TEST_PREFIX:INTERNAL={tree.name}/wine/tests\n")
         run = subprocess.run(
             [front_end(), "--test-dir", tree.name, "-V"], capture_output=True,
             text=True, timeout=600, env=dict(os.environ, TORVANEL_VIRTUAL_DISPLAY=":321"))
@@ -273,15 +275,19 @@ class PrefixSeeding(unittest.TestCase):
     def seeded(self, template_made_with, win32_registry=None, machines=1):
         self.write("wine.prefix.wine-version", template_made_with)
         build = "project/build/"
-        # A tree whose tests run 32-bit programs says so in its cache.
-        x86_32 = "TORVANEL_X86_32_TESTS:INTERNAL=ON\n"
-        self.write(build + "win32/CMakeCache.txt", x86_32)
+        # A tree says where its tests' prefix is in its cache, and whether
+        # they run 32-bit programs.
+        def cache(tree, x86_32=True):
+            prefix = os.path.join(self.scratch, build, tree, "wine", "tests")
+            return (f"TORVANEL_TEST_PREFIX:INTERNAL={prefix}\n"
+                    + ("TORVANEL_X86_32_TESTS:INTERNAL=ON\n" if x86_32 else ""))
+        self.write(build + "win32/CMakeCache.txt", cache("win32"))
         if win32_registry is not None:
             self.write(build + "win32/wine-x86-32-machine/tests/system.reg", win32_registry)
             self.write(build + "win32/wine-x86-32-machine/tests.partial/system.reg", "cut\n")
-        self.write(build + "release-win32/CMakeCache.txt", x86_32)
+        self.write(build + "release-win32/CMakeCache.txt", cache("release-win32"))
         self.write(build + "release-win32/wine-x86-32-machine/tests/system.reg", "its own\n")
-        self.write(build + "win64/CMakeCache.txt", "CMAKE_BUILD_TYPE:STRING=Release\n")
+        self.write(build + "win64/CMakeCache.txt", cache("win64", x86_32=False))
         run = subprocess.run(
             [os.path.join(self.scratch, "project", "x86-32-machine", "ctest"),
              *(["--machines", str(machines)] if machines > 1 else [])],
