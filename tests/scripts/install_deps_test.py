@@ -28,9 +28,9 @@ import run_tests
 
 ARGUMENTS = argparse.Namespace()
 
-PROBE = {"yes": "#!/bin/sh\nexit 0\n",
-         "no": "#!/bin/sh\necho 'No 32-bit mode here.'\n"}
-INSTALLER = "#!/bin/sh\necho made >>\"$MACHINE_LOG\"\n"
+# The stand-ins for the probe, the machine's installer, debootstrap, and a
+# tree made as the installers make theirs.
+STUBS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "stubs", "install")
 
 
 def write(path, text, executable=False):
@@ -69,11 +69,11 @@ class MachineInstall(unittest.TestCase):
         install_deps = os.path.join(scripts, "install-deps")
         for name in ("install-deps", "trees.sh", "tree-steps.bash"):
             shutil.copy(os.path.join(ARGUMENTS.project, "scripts", name), scripts)
-        write(os.path.join(scripts, "x86-32-probe"), PROBE[probe], executable=True)
-        write(os.path.join(scripts, "wine-session"), "#!/bin/sh\n", executable=True)
+        shutil.copy(os.path.join(STUBS, f"probe-{probe}"), os.path.join(scripts, "x86-32-probe"))
+        shutil.copy(os.path.join(STUBS, "wine-session"), scripts)
         os.makedirs(os.path.join(scratch.name, "x86-32-machine"))
-        write(os.path.join(scratch.name, "x86-32-machine", "install"), INSTALLER,
-              executable=True)
+        shutil.copy(os.path.join(STUBS, "installer"),
+                    os.path.join(scratch.name, "x86-32-machine", "install"))
         wine = os.path.join(scratch.name, "wine")
         os.makedirs(wine)
         write(os.path.join(wine, ".torvanel-ready"), ready_recipe(install_deps) + "\n")
@@ -92,24 +92,6 @@ class MachineInstall(unittest.TestCase):
         return os.path.exists(log)
 
 
-# debootstrap's stand-in: a base tree of one file, or a failure when told.
-DEBOOTSTRAP = """#!/bin/sh
-[ -z "$DEBOOTSTRAP_FAILS" ] || { echo "no mirror" >&2; exit 1; }
-mkdir -p "$3/etc" && echo "$2" >"$3/etc/suite"
-"""
-# Makes a tree as both installers do; $FAIL_AFTER_BASE stops it half-way.
-MAKE_TREE = """
-set -euo pipefail
-source "$0"
-root=$1 recipe=$2
-if tree_ready "$root" "$recipe"; then echo ready; exit 0; fi
-begin_tree "$root" bookworm http://mirror.invalid || exit 3
-in_tree true 2>/dev/null || true  # chroot needs root; the tree is what counts here
-[ -z "${FAIL_AFTER_BASE:-}" ] || exit 4
-echo more >"$partial/etc/more"
-finish_tree "$root" "$recipe"
-echo made
-"""
 
 
 class TreeSteps(unittest.TestCase):
@@ -119,13 +101,13 @@ class TreeSteps(unittest.TestCase):
         self.scratch = scratch.name
         self.root = os.path.join(self.scratch, "tree")
         os.makedirs(os.path.join(self.scratch, "bin"))
-        write(os.path.join(self.scratch, "bin", "debootstrap"), DEBOOTSTRAP,
-              executable=True)
+        shutil.copy(os.path.join(STUBS, "debootstrap"), os.path.join(self.scratch, "bin"))
 
     def make(self, recipe, **environment):
         steps = os.path.join(ARGUMENTS.project, "scripts", "tree-steps.bash")
         path = os.path.join(self.scratch, "bin") + os.pathsep + os.environ["PATH"]
-        return subprocess.run(["bash", "-c", MAKE_TREE, steps, self.root, recipe],
+        return subprocess.run(["bash", os.path.join(STUBS, "make-tree.bash"), steps,
+                               self.root, recipe],
                               capture_output=True, text=True, timeout=60,
                               env=dict(os.environ, PATH=path, **environment))
 

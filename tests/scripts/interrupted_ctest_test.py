@@ -3,13 +3,14 @@
 runs no cleanup fixture, yet leaves none of its Wine session running: no X
 screen, no wineserver, no Windows process of its prefix, no holder.
 
-A small project of its own: the session's fixture as cmake/Testing.cmake
-registers it, with this tree's desktop holder, and one test that waits to be
-interrupted. Its prefix stays in this build tree, made on the first run.
+A small project of its own, beside this test: the session's fixture as the
+project registers it, with this tree's desktop holder, and one test that
+waits to be interrupted. Its prefix stays in this build tree.
 """
 
 import argparse
 import os
+import shutil
 import signal
 import subprocess
 import time
@@ -21,32 +22,21 @@ from processes import processes_of, running
 
 ARGUMENTS = argparse.Namespace()
 
-PROJECT = """cmake_minimum_required(VERSION 3.20)
-project(interrupted NONE)
-enable_testing()
-add_test(NAME wine.start COMMAND "{session}" start --hold "{holder}")
-add_test(NAME wine.stop COMMAND "{session}" stop)
-add_test(NAME e2e.waits COMMAND "{session}" join sh -c ": >'{begun}'; exec sleep 600")
-set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine)
-set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
-set_tests_properties(e2e.waits PROPERTIES FIXTURES_REQUIRED wine)
-set_tests_properties(wine.start wine.stop e2e.waits PROPERTIES
-                     ENVIRONMENT "WINEPREFIX={prefix};WINEDEBUG=-all")
-"""
+# The small project beside this test.
+PROJECT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "interrupted_project")
 
 
 class InterruptedCtest(unittest.TestCase):
     def test_leaves_none_of_its_session_running(self):
         work = os.path.abspath(ARGUMENTS.work)
-        source, build = os.path.join(work, "project"), os.path.join(work, "build")
+        build = os.path.join(work, "build")
         prefix = os.path.join(work, "wine", "tests")
         begun = os.path.join(work, "begun")
-        os.makedirs(source, exist_ok=True)
-        with open(os.path.join(source, "CMakeLists.txt"), "w") as listing:
-            listing.write(PROJECT.format(session=ARGUMENTS.session, holder=ARGUMENTS.holder,
-                                         begun=begun, prefix=prefix))
-        subprocess.run([ARGUMENTS.cmake, "-S", source, "-B", build], check=True,
-                       capture_output=True, stdin=subprocess.DEVNULL)
+        shutil.rmtree(build, ignore_errors=True)  # configured anew each run
+        subprocess.run([ARGUMENTS.cmake, "-S", PROJECT, "-B", build,
+                        f"-DSESSION={ARGUMENTS.session}", f"-DHOLDER={ARGUMENTS.holder}",
+                        f"-DPREFIX={prefix}", f"-DBEGUN={begun}"],
+                       check=True, capture_output=True, stdin=subprocess.DEVNULL)
         if os.path.exists(begun):
             os.remove(begun)
 

@@ -32,36 +32,9 @@ def release():
 ZIPS = {"release-win64": "Torvanel-1.0.0-win64.zip",
         "release-win32": "Torvanel-1.0.0-win32.zip"}
 
-# Stand-ins, each logging its call: cmake writes the zip of the workflow
-# preset it is given.
-CMAKE = """#!/bin/sh
-echo "cmake $*" >>"$STUB_LOG"
-mkdir -p build/release
-case "$*" in
-  "--workflow --preset release-win64") printf 'win64 zip' >build/release/Torvanel-1.0.0-win64.zip ;;
-  "--workflow --preset release-win32") printf 'win32 zip' >build/release/Torvanel-1.0.0-win32.zip ;;
-esac
-"""
-# cpack packs the 32-bit zip where the emulated machine ran its tests.
-CPACK = """#!/bin/sh
-echo "cpack $*" >>"$STUB_LOG"
-[ "$*" = "--preset release-win32" ] && printf 'win32 zip' >build/release/Torvanel-1.0.0-win32.zip
-"""
-# The emulated machine: installed or not ($MACHINE_READY), its tests passing
-# or not ($MACHINE_TESTS_PASS); its runner answers the first, its ctest the
-# second.
-MACHINE = """#!/bin/sh
-echo "x86-32-machine $*" >>"$STUB_LOG"
-[ "$MACHINE_READY" = yes ] || { echo "Not installed."; exit 1; }
-"""
-MACHINE_CTEST = """#!/bin/sh
-echo "x86-32-machine ctest $*" >>"$STUB_LOG"
-[ "$MACHINE_TESTS_PASS" = yes ]
-"""
-# The probe says nothing where 32-bit code runs, and why not where it does not.
-PROBE = {"yes": "#!/bin/sh\nexit 0\n",
-         "no": "#!/bin/sh\necho '32-bit x86 code cannot run here: no compatibility mode.'\n"}
-INSTALL_DEPS = "#!/bin/sh\necho \"install-deps\" >>\"$STUB_LOG\"\n"
+# The stand-ins for cmake, cpack, the emulated machine's runner and ctest,
+# install-deps and the probe, each logging its call.
+STUBS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "stubs", "release")
 
 
 def write(path, text, executable=False):
@@ -87,8 +60,9 @@ class ReleaseScript(unittest.TestCase):
         self.scratch = scratch.name
         self.tree = os.path.join(self.scratch, "tree")
         self.log = os.path.join(self.scratch, "calls")
-        write(os.path.join(self.scratch, "bin", "cmake"), CMAKE, executable=True)
-        write(os.path.join(self.scratch, "bin", "cpack"), CPACK, executable=True)
+        os.makedirs(os.path.join(self.scratch, "bin"))
+        for tool in ("cmake", "cpack"):
+            shutil.copy(os.path.join(STUBS, tool), os.path.join(self.scratch, "bin"))
 
     def make_tree(self, probe="yes", in_git=True):
         scripts = os.path.join(self.tree, "scripts")
@@ -96,11 +70,11 @@ class ReleaseScript(unittest.TestCase):
         shutil.copy(release(), scripts)
         for name in ("uncommitted", "configured.bash"):
             shutil.copy(os.path.join(ARGUMENTS.project, "scripts", name), scripts)
-        write(os.path.join(scripts, "install-deps"), INSTALL_DEPS, executable=True)
-        write(os.path.join(scripts, "x86-32-probe"), PROBE[probe], executable=True)
-        write(os.path.join(self.tree, "x86-32-machine", "run"), MACHINE, executable=True)
-        write(os.path.join(self.tree, "x86-32-machine", "ctest"), MACHINE_CTEST,
-              executable=True)
+        shutil.copy(os.path.join(STUBS, "install-deps"), scripts)
+        shutil.copy(os.path.join(STUBS, f"probe-{probe}"), os.path.join(scripts, "x86-32-probe"))
+        os.makedirs(os.path.join(self.tree, "x86-32-machine"))
+        for command in ("run", "ctest"):
+            shutil.copy(os.path.join(STUBS, command), os.path.join(self.tree, "x86-32-machine"))
         write(os.path.join(self.tree, ".gitignore"), "/build/\n")
         write(os.path.join(self.tree, "source.txt"), "one\n")
         if in_git:

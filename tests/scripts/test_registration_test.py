@@ -23,34 +23,26 @@ import run_tests
 
 ARGUMENTS = argparse.Namespace()
 
-PROJECT = """cmake_minimum_required(VERSION 3.25)
-project(registration LANGUAGES CXX)
-set(WIN32 1)
-set(CMAKE_SIZEOF_VOID_P {pointer_size})
-set(CMAKE_CROSSCOMPILING_EMULATOR /bin/true)
-include({testing})
-torvanel_add_test(checked /bin/true {keywords})
-{registrations}
-"""
+# The small project beside this test, and its cases' registrations.
+PROJECT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "registration_project")
 
 GATED, UNGATED = 4, 8  # pointer sizes: a 32-bit build is behind the gate
 
 
 class Registration(unittest.TestCase):
     def configure(self, pointer_size, keywords, environment=None, test="checked",
-                  registrations=""):
-        """Configures the project; returns (exit status, output, the test's
-        properties by name, as ctest reads them in `environment`)."""
+                  case=None):
+        """Configures the project with one case's registrations; returns (exit
+        status, output, the test's properties by name, as ctest reads them
+        in `environment`)."""
         directory = tempfile.TemporaryDirectory()
         self.addCleanup(directory.cleanup)
-        source, build = directory.name, os.path.join(directory.name, "build")
-        with open(os.path.join(source, "CMakeLists.txt"), "w") as file:
-            file.write(PROJECT.format(
-                pointer_size=pointer_size, keywords=keywords,
-                registrations=registrations,
-                testing=os.path.join(ARGUMENTS.project, "cmake", "Testing.cmake")))
+        build = os.path.join(directory.name, "build")
         configured = subprocess.run(
-            ["cmake", "-S", source, "-B", build, "-G", "Ninja"],
+            ["cmake", "-S", PROJECT, "-B", build, "-G", "Ninja",
+             f"-DTESTING={os.path.join(ARGUMENTS.project, 'cmake', 'Testing.cmake')}",
+             f"-DPOINTER_SIZE={pointer_size}", f"-DKEYWORDS={';'.join(keywords.split())}",
+             *([f"-DCASE=cases/{case}.cmake"] if case else [])],
             capture_output=True, text=True, timeout=120)
         if configured.returncode != 0:
             return configured.returncode, configured.stderr, None
@@ -100,15 +92,11 @@ class Registration(unittest.TestCase):
         """It is registered through the test programs' helper, which must be
         handed each keyword: one dropped on the way passes unnoticed (a test
         that loses its fixture may run before what it needs)."""
-        forwarded = ("torvanel_add_python_test(forwarded script.py RUNS_BUILT_PROGRAMS "
-                     "LABELS slow FIXTURES_REQUIRED zip RUN_SERIAL TRUE "
-                     "RESOURCE_LOCK desktop SKIP_RETURN_CODE 77 TIMEOUT 40)")
         for pointer_size, gate_labels, gate_fixtures in ((GATED, ["x86-32"], ["x86_32"]),
                                                          (UNGATED, [], [])):
             with self.subTest(gated=pointer_size == GATED):
                 status, output, properties = self.configure(
-                    pointer_size, "TIMEOUT 30", test="forwarded",
-                    registrations=forwarded)
+                    pointer_size, "TIMEOUT 30", test="forwarded", case="forwarded")
                 self.assertEqual(status, 0, output)
                 self.assertEqual(sorted(properties["LABELS"]), sorted(["slow", *gate_labels]))
                 self.assertEqual(sorted(properties["FIXTURES_REQUIRED"]),
@@ -120,22 +108,18 @@ class Registration(unittest.TestCase):
 
     def test_a_test_without_a_time_limit_is_refused(self):
         cases = (
-            # registrations, what the refusal says
-            ("torvanel_add_test(bare /bin/true)", "Test bare: no TIMEOUT"),
-            ("torvanel_add_python_test(bare script.py)", "Test bare: no TIMEOUT"),
-            ("add_test(NAME bare COMMAND /bin/true)",
-             "Tests without a TIMEOUT given here: bare."),
-            # Set by hand, it would not be stretched inside the machine.
-            ("add_test(NAME bare COMMAND /bin/true)\n"
-             "set_tests_properties(bare PROPERTIES TIMEOUT 5)",
-             "Tests without a TIMEOUT given here: bare."),
+            # the case's registrations, what the refusal says
+            ("without_limit_test", "Test bare: no TIMEOUT"),
+            ("without_limit_python", "Test bare: no TIMEOUT"),
+            ("without_limit_add_test", "Tests without a TIMEOUT given here: bare."),
+            ("limit_by_hand", "Tests without a TIMEOUT given here: bare."),
         )
         for pointer_size in (GATED, UNGATED):
-            for registrations, refusal in cases:
-                with self.subTest(registrations=registrations,
+            for case, refusal in cases:
+                with self.subTest(case=case,
                                   gated=pointer_size == GATED):
                     status, output, _ = self.configure(
-                        pointer_size, "TIMEOUT 30", registrations=registrations)
+                        pointer_size, "TIMEOUT 30", case=case)
                     self.assertNotEqual(status, 0, "configured")
                     self.assertIn(refusal, " ".join(output.split()))
 
@@ -147,13 +131,11 @@ class Registration(unittest.TestCase):
             ({"TORVANEL_SLOWDOWN": "1"}, 30, 20),
             ({"TORVANEL_SLOWDOWN": "10"}, 300, 200),
         )
-        raw = ("add_test(NAME raw COMMAND /bin/true)\n"
-               "torvanel_set_timeout(raw 20)")
         for environment, helpers, beside in cases:
             with self.subTest(environment=environment):
                 for name, seconds in (("checked", helpers), ("raw", beside)):
                     status, output, properties = self.configure(
-                        UNGATED, "TIMEOUT 30", environment, name, raw)
+                        UNGATED, "TIMEOUT 30", environment, name, "raw")
                     self.assertEqual(status, 0, output)
                     self.assertEqual(properties.get("TIMEOUT"), seconds, name)
 

@@ -107,17 +107,9 @@ class TestSteps(unittest.TestCase):
                     self.assertEqual(log.read(), "working\nall fine\n")
 
 
-# Stand-ins for the 32-bit suite's cmake, ctest and emulated machine: each
-# logs its call and fails when its name is in $FAILING; ctest leaves its log
-# where ctest does.
-STAND_IN = """#!/bin/sh
-echo "NAME $*" >>"$CALLS"
-case " $FAILING " in *" NAME "*) exit 4 ;; esac
-if [ NAME = ctest ]; then
-  mkdir -p build/win32/Testing/Temporary && echo log >build/win32/Testing/Temporary/LastTest.log
-  case " $* " in *" junit-forced.xml "*) : >build/win32/junit-forced.xml ;; esac
-fi
-"""
+# The stand-in for the 32-bit suite's cmake, ctest and emulated machine.
+STAND_IN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "stubs", "steps",
+                        "stand-in")
 FORCED = ("ctest --preset win32 --output-junit junit-forced.xml "
           "-R ^(rtl\\.unit|Torvanel\\.version)$ -FS wine -FC wine")
 
@@ -149,12 +141,8 @@ class Win32Suite(unittest.TestCase):
                         shutil.copy(os.path.join(ARGUMENTS.project, "scripts", name), scripts)
                     library = os.path.join(scripts, "test-steps.bash")
                     os.makedirs(os.path.join(directory, "x86-32-machine"))
-                    for name, path in (("cmake", "scripts/cmake"), ("ctest", "scripts/ctest"),
-                                       ("x86-32-machine", "x86-32-machine/ctest")):
-                        stand_in = os.path.join(directory, path)
-                        with open(stand_in, "w") as f:
-                            f.write(STAND_IN.replace("NAME", name))
-                        os.chmod(stand_in, 0o755)
+                    for path in ("scripts/cmake", "scripts/ctest", "x86-32-machine/ctest"):
+                        shutil.copy(STAND_IN, os.path.join(directory, path))
                     log = os.path.join(directory, "calls")
                     result = subprocess.run(
                         ["bash", "-c", f"source {shlex.quote(library)}; win32_suite {where}"],

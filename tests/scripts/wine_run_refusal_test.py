@@ -14,18 +14,18 @@ import unittest
 import run_tests
 
 ARGUMENTS = argparse.Namespace()
+# A program of the host, which marks that it ran.
+HOST_PROGRAM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "stubs", "refusal",
+                            "host-program")
 
 
 class Refusal(unittest.TestCase):
     def test_a_linux_program_is_refused_and_never_started(self):
         with tempfile.TemporaryDirectory() as directory:
             marker = os.path.join(directory, "ran")
-            program = os.path.join(directory, "host-program")
-            with open(program, "w", encoding="utf-8") as file:
-                file.write(f"#!/bin/sh\ntouch '{marker}'\n")
-            os.chmod(program, 0o755)
-            result = subprocess.run([ARGUMENTS.runner, program], capture_output=True,
-                                    text=True, stdin=subprocess.DEVNULL, timeout=120)
+            result = subprocess.run([ARGUMENTS.runner, HOST_PROGRAM, marker],
+                                    capture_output=True, text=True,
+                                    stdin=subprocess.DEVNULL, timeout=120)
             self.assertEqual(result.returncode, 2, result.stderr)
             self.assertIn("is not a Windows program", result.stderr)
             self.assertFalse(os.path.exists(marker), "the host program ran")

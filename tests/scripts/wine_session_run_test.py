@@ -10,9 +10,10 @@ caller has, and records it beside the prefix; `join` runs each test on it;
 `stop` ends the screen and removes the record. A display another server takes
 between the pick and the start is left to it.
 
-Wine and the X screen are stubbed out: a wine-run beside the script logs
-each call; Xvfb logs its start and takes the display's lock file as the real
-one does, and xdpyinfo finds a screen where a lock file is.
+Wine and the X screen are stubbed out (stubs/session beside this test): a
+wine-run beside the script logs each call; Xvfb logs its start and takes the
+display's lock file as the real one does, and xdpyinfo finds a screen where
+a lock file is.
 """
 
 import argparse
@@ -32,48 +33,8 @@ from processes import running
 
 ARGUMENTS = argparse.Namespace()
 
-WINE_RUN = """#!/bin/sh
-echo "wine $WINEPREFIX ${DISPLAY:-} $*" >>"$STUB_LOG"
-case $1 in */desktop-stand-in) exec "$@" ;; esac
-if [ "$*" = "wineboot -i" ]; then
-  [ -z "${STUB_WINEBOOT_FAILS:-}" ] || exit 1
-  mkdir -p "$WINEPREFIX" && : >"$WINEPREFIX/system.reg" && : >"$WINEPREFIX/user.reg"
-fi
-"""
-# The lock file names the server's process, as Xvfb's does. STUB_TAKEN_AT_ONCE
-# is a display another server takes just before this one starts there: its
-# screen answers while this one, having lost, takes a moment to end.
-XVFB = """#!/bin/sh
-echo "Xvfb $1" >>"$STUB_LOG"
-lock=/tmp/.X${1#:}-lock
-if [ "$1" = "${STUB_TAKEN_AT_ONCE:-}" ]; then
-  printf '%10d\\n' 1 >"$lock"
-  sleep 1
-  exit 1
-fi
-(set -C; printf '%10d\\n' $$ >"$lock") 2>/dev/null || exit 1
-trap 'kill $!; echo "Xvfb ended" >>"$STUB_LOG"; rm -f "$lock"; exit 0' TERM
-sleep 30 & wait
-"""
-XDPYINFO = """#!/bin/sh
-[ -f "/tmp/.X${2#:}-lock" ]
-"""
-# Stands in for the desktop holder, which the stub runner runs as it is. Its
-# other lines (its own path among them) say "desktop" too; only the exact
-# announcement, in Windows' line ending, is its word. It touches a file when it
-# says so, for the test to see when that was.
-STAND_IN = """#!/bin/sh
-echo "desktop-holder: no desktop yet, error 1400"
-echo "$0"
-case $STAND_IN in
-  late)
-    sleep 1.5
-    : >"$0.announced"
-    printf 'desktop-holder: holding the desktop\\r\\n' ;;
-  almost) echo "desktop-holder: holding the desktop soon" ;;
-esac
-exec sleep 10
-"""
+# The stand-ins for Wine's runner, the X server and the desktop holder.
+STUBS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "stubs", "session")
 
 
 def reserve_displays(size=20):
@@ -125,9 +86,9 @@ class StubbedSession(unittest.TestCase):
                         os.path.join(self.scratch, "x86-32-machine", "contract"))
         shutil.copytree(os.path.join(ARGUMENTS.project, "scripts", "session"),
                         os.path.join(scripts, "session"))
-        write(os.path.join(scripts, "wine-run"), WINE_RUN)
-        write(os.path.join(bin_dir, "xdpyinfo"), XDPYINFO)
-        write(os.path.join(bin_dir, "Xvfb"), XVFB)
+        shutil.copy(os.path.join(STUBS, "wine-run"), scripts)
+        for server in ("Xvfb", "xdpyinfo"):
+            shutil.copy(os.path.join(STUBS, server), bin_dir)
         self.session = os.path.join(scripts, "wine-session")
         self.tree = os.path.join(self.scratch, "build", "win64")
         self.log = os.path.join(self.scratch, "log")
@@ -410,7 +371,7 @@ class FixtureSession(StubbedSession):
 
     def test_start_hold_returns_once_the_holder_holds_the_desktop(self):
         holder = os.path.join(self.scratch, "desktop-stand-in")
-        write(holder, STAND_IN)
+        shutil.copy(os.path.join(STUBS, "desktop-stand-in"), holder)
         announced = holder + ".announced"
         cases = [
             # how the holder behaves, whether start succeeds

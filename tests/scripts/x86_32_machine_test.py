@@ -219,10 +219,8 @@ class Machine(unittest.TestCase):
 
 
 # A build tree of two tests, one that tells what it sees inside and one that
-# fails.
-TESTS_INSIDE = """add_test(sees "sh" "-c" "echo marker=$TORVANEL_X86_32_MACHINE display=$TORVANEL_VIRTUAL_DISPLAY; echo seen >wine/mark")
-add_test(fails "false")
-"""
+# fails, beside this test.
+TREE_INSIDE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "x86_32_machine_tree")
 
 
 class Ctest(unittest.TestCase):
@@ -231,8 +229,8 @@ class Ctest(unittest.TestCase):
         os.makedirs(build, exist_ok=True)
         tree = tempfile.TemporaryDirectory(prefix="x86-32-machine-test-", dir=build)
         self.addCleanup(tree.cleanup)
-        with open(os.path.join(tree.name, "CTestTestfile.cmake"), "w") as tests:
-            tests.write(TESTS_INSIDE)
+        for name in ("CTestTestfile.cmake", "sees.sh"):
+            shutil.copy(os.path.join(TREE_INSIDE, name), tree.name)
         with open(os.path.join(tree.name, "CMakeCache.txt"), "w") as cache:
             cache.write(f"TORVANEL_TEST_PREFIX:INTERNAL={tree.name}/wine/tests\n")
         run = subprocess.run(

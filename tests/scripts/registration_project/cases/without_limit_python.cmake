@@ -1,0 +1,1 @@
+torvanel_add_python_test(bare script.py)

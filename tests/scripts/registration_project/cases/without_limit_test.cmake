@@ -1,0 +1,1 @@
+torvanel_add_test(bare /bin/true)
