@@ -18,10 +18,13 @@ import unittest
 
 import run_tests
 from machine_contract import needs_hardware_x87
+from polling import patience
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ARGUMENTS = argparse.Namespace()
-DEADLINE_SECONDS = 60  # Wine may take a while to start
+# Wine may take a while to start; inside the emulated PC, the machine's times
+# as long.
+DEADLINE_SECONDS = patience(60)
 
 
 def read_file(name):
@@ -63,7 +66,7 @@ class CalcBatch:
                 self.process.kill()
                 self.process.wait()
                 raise AssertionError(
-                    f"no {what} within {DEADLINE_SECONDS} s; "
+                    f"no {what} within {DEADLINE_SECONDS:g} s; "
                     f"received so far: {self.received[-200:]!r}")
             chunk = os.read(out, 1 << 16)
             if not chunk:

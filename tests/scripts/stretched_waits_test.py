@@ -2,8 +2,9 @@
 """Every wait the emulated PC's slowdown stretches grows by the factor, as
 the machine tells it (TORVANEL_SLOWDOWN), set here by the test itself: the
 session's one wait (scripts/session/wait.bash, behind the screen's, the
-holder's and the window's waits) both waits that long and says so, and the
-harness's patience (harness/polling.py) grows alike. On a quick host
+holder's and the window's waits) both waits that long and says so, the
+harness's patience (harness/polling.py) grows alike, and so does a test's
+deadline of its own taken from it (calc-batch's first answer in a pipe). On a quick host
 every wait is long enough, so only a factor set on purpose shows one that is
 not stretched.
 """
@@ -54,6 +55,22 @@ class HarnessPatience(unittest.TestCase):
                                       text=True, timeout=60, check=True).stdout.split()
                 self.assertEqual([float(value) for value in said],
                                  [3.0 * factor, 10.0 * factor, 10.0 * factor])
+
+
+class TestsOwnDeadlines(unittest.TestCase):
+    """A test's wait of its own for a program it runs, set from the
+    harness's patience: calc-batch's first answer through a pipe."""
+
+    def test_the_stream_tests_deadline_grows_by_the_factor(self):
+        batch = os.path.join(ARGUMENTS.project, "tests", "batch")
+        for factor in (1, *FACTORS):
+            with self.subTest(factor=factor):
+                said = subprocess.run(
+                    [sys.executable, "-c", "import stream_test; print(stream_test.DEADLINE_SECONDS)"],
+                    env={**with_slowdown(factor),
+                         "PYTHONPATH": batch + os.pathsep + os.environ["PYTHONPATH"]},
+                    capture_output=True, text=True, timeout=60, check=True).stdout
+                self.assertEqual(float(said), 60.0 * factor)
 
 
 if __name__ == "__main__":
