@@ -23,7 +23,8 @@ RULES = [
      {"scripts/trees.sh"}),
     ("a Wine prefix chosen",
      re.compile(r"WINEPREFIX=(?!/tmp/prefix)[$\w]"),
-     {"scripts/session/life.bash", "cmake/testing/WineSession.cmake"}),
+     {"scripts/session/life.bash", "cmake/testing/WineSession.cmake",
+      "tests/scripts/interrupted_project/CMakeLists.txt"}),
     # (the tests that make sessions of their own name their prefixes)
     ("the tests' prefix folder named", re.compile(r"wine/tests\b|\"wine\", \"tests\""),
      {"cmake/testing/WineSession.cmake", "tests/scripts/wine_session_run_test.py",
@@ -32,7 +33,8 @@ RULES = [
     # (wine-session's own test stands in for the X server it starts)
     ("an X screen or a display picked",
      re.compile(r"\bXvfb\b|/tmp/\.X11-unix|\bDISPLAY=:"),
-     {"scripts/session/screen.bash", "tests/scripts/wine_session_run_test.py"}),
+     {"scripts/session/screen.bash", "tests/scripts/wine_session_run_test.py",
+      "tests/scripts/stubs/session/Xvfb"}),
     # (whether a tree is configured; its cache read for what it holds is
     # another question)
     ("the configure guard", re.compile(r"-f [\"']?[^ ]*CMakeCache\.txt"),
