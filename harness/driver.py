@@ -28,7 +28,7 @@ import time
 
 from design import CAPTION, DESIGN, FIELDS, TYPICAL
 from polling import TIMEOUT, ProbeError, patience, poll
-from screen import center, screenshot, x_focus_pid, x_root_window, xdotool
+from screen import center, screenshot, x_focus, x_root_window, xdotool
 
 
 # Windows' defaults, with a margin: SM_CXDOUBLECLK / 2 and GetDoubleClickTime.
@@ -261,8 +261,8 @@ class Torvanel:
 
     def wait_keyboard(self):
         """Keys go where the X server sends them: to one of our windows."""
-        poll(x_focus_pid, lambda pid: pid == self.process.pid,
-             "the X keyboard focus on a window of Torvanel")
+        poll(x_focus, lambda focus: focus.endswith(f" of process {self.process.pid}"),
+             f"the X keyboard focus on a window of Torvanel (process {self.process.pid})")
 
     def button_is_default(self):
         style = self.controls()["CalcButton"]["style"]

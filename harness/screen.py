@@ -15,16 +15,19 @@ def xdotool(*args):
                    stdout=subprocess.DEVNULL, timeout=patience(30))
 
 
-def x_focus_pid():
-    """The process whose X window has the keyboard, or None. Wine hands a
-    key to whichever window of that process has the focus."""
-    result = subprocess.run(["xdotool", "getwindowfocus", "getwindowpid"],
-                            stdin=subprocess.DEVNULL, capture_output=True,
-                            text=True, timeout=patience(30))
-    try:
-        return int(result.stdout)
-    except ValueError:
-        return None
+def x_focus():
+    """What has the X keyboard focus: "window W of process P", "window W of
+    no process" (one that names none) or "no window". Wine hands a key to
+    whichever window of that process has the focus."""
+    def xdotool_says(*words):
+        return subprocess.run(["xdotool", *words], stdin=subprocess.DEVNULL,
+                              capture_output=True, text=True,
+                              timeout=patience(30)).stdout.strip()
+    window = xdotool_says("getwindowfocus")
+    if not window.isdigit():
+        return "no window"
+    pid = xdotool_says("getwindowpid", window)
+    return f"window {window} of " + (f"process {pid}" if pid.isdigit() else "no process")
 
 
 def x_root_window():

@@ -7,10 +7,14 @@
 # is asked, and made in older prefixes too.
 
 create_prefix() {
-  local status=0
+  local status=0 file
   if prefix_whole; then return; fi
   if copy_template; then return; fi
   mkdir -p "$WINEPREFIX"
+  # Where one is missing, Wine starts that part of the registry afresh.
+  for file in "${registry_files[@]}"; do
+    [ -s "$WINEPREFIX/$file" ] || rm -f "$WINEPREFIX/$file"
+  done
   # No Mono or Gecko: nothing here needs them, and asking for them would wait.
   # Inside the emulated PC (x86-32-machine/run) making a prefix outlasts
   # the five minutes Wine waits for it, and wineboot ends with 53 while the
@@ -41,9 +45,18 @@ copy_template() {
 }
 
 # Whether $WINEPREFIX's registry was written out: a copy cut short, or a
-# machine stopped while its Wine wrote, leaves it missing or empty, and every
-# session in it fails.
-prefix_whole() { [ -s "$WINEPREFIX/system.reg" ]; }
+# machine stopped while its Wine wrote, leaves a file of it missing or empty.
+# Wine calls an empty one "not a valid registry file", keeps what is set in
+# it for that server's life and never writes it again, so every session in
+# the prefix would run without its settings (user.reg's: windows managed on
+# a screen with no window manager, which never get the keyboard).
+registry_files=(system.reg user.reg userdef.reg)
+prefix_whole() {
+  local file
+  for file in "${registry_files[@]}"; do
+    [ -s "$WINEPREFIX/$file" ] || return 1
+  done
+}
 
 # Whether the template was made with the Wine installed now.
 template_current() {

@@ -69,6 +69,15 @@ def write(path, text):
     os.chmod(path, os.stat(path).st_mode | stat.S_IXUSR)
 
 
+def write_registry(prefix, system, user="[Software\\Wine]\n"):
+    """A prefix's registry as Wine leaves it, its machine's part (system.reg)
+    and its user's (user.reg) as given."""
+    os.makedirs(prefix, exist_ok=True)
+    for name, text in (("system.reg", system), ("user.reg", user),
+                       ("userdef.reg", "[Control Panel]\n")):
+        write(os.path.join(prefix, name), text)
+
+
 class StubbedSession(unittest.TestCase):
     """The script in a scratch folder, beside its stubs."""
 
@@ -227,7 +236,6 @@ class WineSessionRun(StubbedSession):
         """Wine starts winedbg on a crashing program unless the prefix names
         another debugger: an empty one, once, in new and older prefixes."""
         prefix = os.path.join(self.tree, "wine", "run")
-        registry = os.path.join(prefix, "system.reg")
         cases = [
             # the prefix's registry before, whether the setting is made
             ("new", None, True),
@@ -240,9 +248,7 @@ class WineSessionRun(StubbedSession):
             with self.subTest(prefix=prefix_is):
                 shutil.rmtree(prefix, ignore_errors=True)
                 if registry_text is not None:
-                    os.makedirs(prefix)
-                    write(registry, registry_text)
-                    write(os.path.join(prefix, "user.reg"), "")
+                    write_registry(prefix, registry_text)
                 if os.path.exists(self.log):
                     os.remove(self.log)
                 result = self.run_session(self.tree, "run", command=COMMAND + ["0"])
@@ -257,26 +263,38 @@ class WineSessionRun(StubbedSession):
                 if made:
                     self.assertLess(named[0], command_at, asked)
 
-    def test_a_new_prefix_is_a_copy_of_a_current_template(self):
-        """A new prefix is a copy of the template made with the Wine
-        installed now; else wineboot makes it."""
+    def test_a_prefix_not_whole_is_a_copy_of_a_current_template(self):
+        """A new prefix, or one with a registry file a stopped run left
+        empty (which Wine would never write again), is a copy of the template
+        made with the Wine installed now; else wineboot makes it, the empty
+        file made anew. A whole prefix is kept."""
         template = self.wine_tree + ".prefix"
         os.makedirs(os.path.join(template, "drive_c"))
-        write(os.path.join(template, "system.reg"), "the template's\n")
-        write(os.path.join(template, "user.reg"), "")
+        write_registry(template, "the template's\n")
         prefix = os.path.join(self.tree, "wine", "run")
-        for made_with, copied in (("10.0\n", True), ("9.22\n", False)):
-            with self.subTest(made_with=made_with):
+        cases = [  # the template made with, the prefix's user.reg before
+                   # (None: no prefix), then its system.reg and who made it
+            ("10.0\n", None, "the template's", "copied"),
+            ("9.22\n", None, "WINE REGISTRY Version 2", "wineboot"),
+            ("10.0\n", "", "the template's", "copied"),
+            ("9.22\n", "", "its own", "wineboot"),
+            ("10.0\n", "[Software\\Wine]\n", "its own", "kept"),
+        ]
+        for made_with, user_before, system_after, maker in cases:
+            with self.subTest(made_with=made_with, user_before=user_before):
                 write(template + ".wine-version", made_with)
                 shutil.rmtree(prefix, ignore_errors=True)
+                if user_before is not None:
+                    write_registry(prefix, "its own\n", user_before)
                 if os.path.exists(self.log):
                     os.remove(self.log)
                 result = self.run_session(self.tree, "run", command=COMMAND + ["0"])
                 self.assertEqual(result.returncode, 0, result.stderr)
                 made = any(c.endswith(" wineboot -i") for c in self.calls())
-                self.assertEqual(made, not copied, self.calls())
+                self.assertEqual(made, maker == "wineboot", self.calls())
                 with open(os.path.join(prefix, "system.reg")) as registry:
-                    self.assertEqual(registry.read() == "the template's\n", copied)
+                    self.assertEqual(registry.read().strip(), system_after)
+                self.assertGreater(os.path.getsize(os.path.join(prefix, "user.reg")), 0)
                 self.assertFalse(os.path.exists(prefix + ".partial"))
 
     def test_the_template_is_stamped_only_once_whole_and_made_once(self):

@@ -249,8 +249,8 @@ class Ctest(unittest.TestCase):
 class PrefixSeeding(unittest.TestCase):
     """Before it boots, x86-32-machine/ctest copies the prefix template (made here
     by install-deps) into each 32-bit build tree that has no whole machine
-    prefix yet (one whose registry a copy or a stopped machine left empty is
-    not whole), one for each machine of the run, and only where the template
+    prefix yet (one with a registry file that a copy or a stopped machine
+    left empty is not whole), one for each machine of the run, and only where the template
     was made with the Wine installed now. Tried on a scratch project whose
     machine is missing, so nothing boots."""
 
@@ -261,7 +261,7 @@ class PrefixSeeding(unittest.TestCase):
         for folder in ("x86-32-machine", "scripts"):
             shutil.copytree(os.path.join(ARGUMENTS.project, folder),
                             os.path.join(self.scratch, "project", folder))
-        self.write("wine.prefix/system.reg", "template\n")
+        self.write_prefix("wine.prefix", "template\n")
         self.write("wine/.torvanel-wine-version", "10.0\n")
 
     def write(self, relative, text):
@@ -270,7 +270,16 @@ class PrefixSeeding(unittest.TestCase):
         with open(path, "w") as file:
             file.write(text)
 
+    def write_prefix(self, relative, system, user="[Software\\Wine]\n"):
+        """A prefix's registry files, its machine's part and its user's as
+        given."""
+        for name, text in (("system.reg", system), ("user.reg", user),
+                           ("userdef.reg", "[Control Panel]\n")):
+            self.write(os.path.join(relative, name), text)
+
     def seeded(self, template_made_with, win32_registry=None, machines=1):
+        """The machines' prefixes, by tree, after a run; win32's before it
+        a (system.reg, user.reg) pair, or None for none."""
         self.write("wine.prefix.wine-version", template_made_with)
         build = "project/build/"
         # A tree says where its tests' prefix is in its cache, and whether
@@ -281,10 +290,10 @@ class PrefixSeeding(unittest.TestCase):
                     + ("TORVANEL_X86_32_TESTS:INTERNAL=ON\n" if x86_32 else ""))
         self.write(build + "win32/CMakeCache.txt", cache("win32"))
         if win32_registry is not None:
-            self.write(build + "win32/wine-x86-32-machine/tests/system.reg", win32_registry)
+            self.write_prefix(build + "win32/wine-x86-32-machine/tests", *win32_registry)
             self.write(build + "win32/wine-x86-32-machine/tests.partial/system.reg", "cut\n")
         self.write(build + "release-win32/CMakeCache.txt", cache("release-win32"))
-        self.write(build + "release-win32/wine-x86-32-machine/tests/system.reg", "its own\n")
+        self.write_prefix(build + "release-win32/wine-x86-32-machine/tests", "its own\n")
         self.write(build + "win64/CMakeCache.txt", cache("win64", x86_32=False))
         run = subprocess.run(
             [os.path.join(self.scratch, "project", "x86-32-machine", "ctest"),
@@ -313,14 +322,17 @@ class PrefixSeeding(unittest.TestCase):
         cases = [  # the Wine the template was made with, win32's registry
                    # before (None: no prefix), the prefixes then
             ("10.0\n", None, {"win32": "template", "release-win32": "its own"}),
-            ("10.0\n", "", {"win32": "template", "release-win32": "its own"}),
-            ("10.0\n", "its own\n", {"win32": "its own", "release-win32": "its own"}),
+            ("10.0\n", ("", "[Software\\Wine]\n"),
+             {"win32": "template", "release-win32": "its own"}),
+            ("10.0\n", ("its own\n", ""), {"win32": "template", "release-win32": "its own"}),
+            ("10.0\n", ("its own\n", "[Software\\Wine]\n"),
+             {"win32": "its own", "release-win32": "its own"}),
             ("9.22\n", None, {"release-win32": "its own"}),
         ]
         for made_with, registry, prefixes in cases:
             with self.subTest(made_with=made_with, registry=registry):
                 self.assertEqual(self.seeded(made_with, registry), prefixes)
-                if registry == "":
+                if registry and "" in registry:
                     self.assertFalse(os.path.exists(os.path.join(
                         self.scratch, "project/build/win32/wine-x86-32-machine/tests.partial")),
                         "a copy cut short left beside the prefix")
