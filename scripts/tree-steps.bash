@@ -23,12 +23,10 @@ begin_tree() {
   rm -f "$partial.log"
 }
 
-# Runs a command as root inside the tree being made, with /proc and /dev, in
-# a mount namespace of its own, so nothing stays mounted after it.
+# Runs a command as root inside the tree being made (scripts/in-root).
 in_tree() {
-  unshare --mount --propagation private -- sh -c '
-    mount --rbind /proc "$0/proc" && mount --rbind /dev "$0/dev" &&
-    exec chroot "$0" env DEBIAN_FRONTEND=noninteractive "$@"' "$partial" "$@"
+  "$(dirname "${BASH_SOURCE[0]}")/in-root" "$partial" -- \
+    env DEBIAN_FRONTEND=noninteractive "$@"
 }
 
 # Stamps the tree being made with RECIPE and puts it in ROOT's place.

@@ -35,6 +35,7 @@ class Usage(unittest.TestCase):
             ("wine-session", ["no-such-verb"], "wine-session run [--desktop] TREE NAME"),
             ("wine-session", ["run", "build"], "wine-session join COMMAND"),
             ("wine-session", ["join"], "wine-session join COMMAND"),
+            ("in-root", ["/", "--bind", "/tmp"], "in-root ROOT [--bind FOLDER WHERE]..."),
         )
         for name, arguments, usage_line in cases:
             with self.subTest(script=name, arguments=arguments):
