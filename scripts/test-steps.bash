@@ -177,8 +177,9 @@ tests_here() {
 # processors, where one machine's chain left them idle as it waited.
 EMULATED_MACHINES=2
 tests_split() {
-  local preset=$1 tree=build/$1
-  rm -f "$tree/junit.xml" "$tree/junit-here.xml" "$tree"/junit-[0-9]*.xml
+  local preset=$1 tree=build/$1 junits
+  IFS=, read -ra junits <<<"$(machine_junits "$preset")"
+  rm -f "$tree/junit-here.xml" "${junits[@]}"
   echo "== $preset: the tests that read the build, here"
   ctest --preset "$preset-here" || return
   mv "$tree/Testing/Temporary/LastTest.log" "$tree/Testing/Temporary/LastTest-here.log"
@@ -188,14 +189,13 @@ tests_split() {
 }
 
 # The JUnit files of PRESET's tests inside the machines, as test-report
-# takes them: the tree's own for the first, junit-N.xml for each other
-# (x86-32-machine/ctest-inside).
+# takes them (comma-separated), each named by x86-32-machine/ctest.
 machine_junits() {
-  local machine files=build/$1/junit.xml
-  for machine in $(seq 2 "$EMULATED_MACHINES"); do
-    files+=",build/$1/junit-$machine.xml"
+  local machine files=()
+  for machine in $(seq 1 "$EMULATED_MACHINES"); do
+    files+=("build/$1/$("$(dirname "${BASH_SOURCE[0]}")/../x86-32-machine/ctest" --own junit.xml "$machine")")
   done
-  echo "$files"
+  (IFS=,; echo "${files[*]}")
 }
 
 # The 32-bit tree's gate with the probe forced to answer no: a test behind

@@ -144,14 +144,24 @@ class Win32Suite(unittest.TestCase):
                     for path in ("scripts/cmake", "scripts/ctest", "x86-32-machine/ctest"):
                         shutil.copy(STAND_IN, os.path.join(directory, path))
                     log = os.path.join(directory, "calls")
+                    # An earlier run's end of the second machine's tests.
+                    stale = os.path.join(directory, "build", "win32", "junit-2.xml")
+                    os.makedirs(os.path.dirname(stale))
+                    with open(stale, "w") as file:
+                        file.write("<testsuite/>")
                     result = subprocess.run(
                         ["bash", "-c", f"source {shlex.quote(library)}; win32_suite {where}"],
                         capture_output=True, text=True, timeout=60, cwd=directory,
                         env=dict(os.environ, PATH=scripts + os.pathsep + os.environ["PATH"],
-                                 CALLS=log, FAILING=failing))
+                                 CALLS=log, FAILING=failing,
+                                 FRONT_END=os.path.join(ARGUMENTS.project,
+                                                        "x86-32-machine", "ctest")))
                     self.assertEqual(result.returncode, status, result.stdout + result.stderr)
                     with open(log) as f:
                         self.assertEqual(f.read().splitlines(), calls)
+                    if inside in calls:
+                        self.assertFalse(os.path.exists(stale),
+                                         "an earlier run's JUnit file left to be read")
                     if FORCED in calls:
                         self.assertTrue(os.path.exists(os.path.join(
                             directory, "build", "win32", "junit-forced.xml")),
