@@ -1,5 +1,5 @@
-# Run by CPack once its ZIP generator has packed the staged install tree
-# (CPACK_POST_BUILD_SCRIPTS): packs that tree again, with
+# Run by CPack once its ZIP generator has packed the staged install folder
+# (CPACK_POST_BUILD_SCRIPTS): packs that folder again, with
 # reproducible_zip.py, into the same file. CPack's own zip carries each
 # file's time and owner, which differ from build to build; this one carries
 # only the source date, so the same commit gives the same bytes. What goes in

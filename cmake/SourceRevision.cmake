@@ -1,6 +1,6 @@
 # Records which source a build comes from, for the executable to carry: the
 # product version that Explorer's Properties show, naming the commit
-# ("1.0.0 (commit 1a2b3c4)", ", modified" when the tree has uncommitted
+# ("1.0.0 (commit 1a2b3c4)", ", modified" when the checkout has uncommitted
 # changes, "commit unknown" outside a git checkout), and the source date, the
 # time the executable's header and the zip's entries carry.
 #
@@ -30,7 +30,7 @@ function(git output)
   endif()
 endfunction()
 
-# Only the source tree's own repository counts: a tree unpacked inside some
+# Only the project's own repository counts: its files unpacked inside some
 # other checkout would otherwise name that checkout's commit.
 set(commit "")
 git(top rev-parse --show-toplevel)

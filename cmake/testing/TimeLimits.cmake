@@ -1,4 +1,4 @@
-# Every test's time limit: required of each test in the tree (the project
+# Every test's time limit: required of each test in the project (it
 # does not configure without one), and stretched inside the emulated PC by
 # the factor the machine tells (its contract's TORVANEL_SLOWDOWN), by
 # StretchTimeLimits.cmake, which ctest reads before each directory's tests.
@@ -8,7 +8,7 @@
 #
 # The registration helpers give each test its limit; a test registered by
 # add_test gets its own from torvanel_set_timeout. At the end of the top
-# directory a test anywhere in the tree given none of these is refused, and
+# directory a test anywhere in the project given none of these is refused, and
 # every directory that holds tests is given StretchTimeLimits.cmake, so that
 # its folder run alone is stretched too.
 

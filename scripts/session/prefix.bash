@@ -33,7 +33,7 @@ create_prefix() {
 # aside and then renamed, so that a copy cut short is never taken for a
 # prefix. The emulated PC's build trees get their copies before it boots
 # (x86-32-machine/run), since the template lies outside what it shares.
-# It lies beside the Wine tree, outside what wine-run binds into it, and its
+# It lies beside the Wine root, outside what wine-run binds into it, and its
 # stamp (PREFIX_TEMPLATE.wine-version) names the Wine it was made with.
 PREFIX_TEMPLATE=$TORVANEL_WINE_ROOT.prefix
 copy_template() {

@@ -35,7 +35,7 @@ def git(source_dir, *arguments):
 
 def source_of(source_dir):
     """(how the product version names the source, the commit's time or None),
-    from the state of the tree now."""
+    from the state of the checkout now."""
     try:
         top = git(source_dir, "rev-parse", "--show-toplevel")
         if os.path.realpath(top) != os.path.realpath(source_dir):
@@ -100,7 +100,7 @@ class VersionTest(unittest.TestCase):
         naming, _ = source_of(ARGUMENTS.source_dir)
         self.assertEqual(self.strings.get("ProductVersion"),
                          f"{ARGUMENTS.version} ({naming})",
-                         "the build names another source than the tree's: "
+                         "the build names another source than the checkout's: "
                          "a stale build, or a wrong lookup")
 
     def test_header_time_stamp_is_the_source_date(self):

@@ -6,13 +6,13 @@ machine that runs 32-bit code, not asked for and not there, it leaves it
 alone.
 
 install-deps runs from a scratch folder beside stand-ins for the probe and the
-machine's installer, with a Wine tree that is ready and every host package in
+machine's installer, with a Wine root that is ready and every host package in
 place, so that it installs nothing itself.
 
-The steps both installers share (scripts/tree-steps.bash) make a tree under a
+The steps both installers share (scripts/root-steps.bash) make a root under a
 temporary name, with debootstrap stood in for: only a complete one takes the
-tree's place, stamped with its recipe, and one that fails half-way leaves
-neither a partial tree nor a stamp.
+root's place, stamped with its recipe, and one that fails half-way leaves
+neither a partial root nor a stamp.
 
 Usage: install_deps_test.py PROJECT_DIR [unittest options]
 """
@@ -29,7 +29,7 @@ import run_tests
 ARGUMENTS = argparse.Namespace()
 
 # The stand-ins for the probe, the machine's installer, debootstrap, and a
-# tree made as the installers make theirs.
+# root made as the installers make theirs.
 STUBS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "stubs", "install")
 
 
@@ -41,7 +41,7 @@ def write(path, text, executable=False):
 
 
 def ready_recipe(install_deps):
-    """The recipe a ready Wine tree records, as install-deps computes it."""
+    """The recipe a ready Wine root records, as install-deps computes it."""
     return subprocess.run(
         ["bash", "-c", 'eval "$(sed -n "/^wine_packages=(/,/^recipe=/p" "$0")"; '
          'printf %s "$recipe"', install_deps],
@@ -51,7 +51,7 @@ def ready_recipe(install_deps):
 class MachineInstall(unittest.TestCase):
     def test_made_where_32_bit_code_cannot_run_asked_for_or_there(self):
         cases = (
-            # the probe, the argument, the machine's tree there, made
+            # the probe, the argument, the machine's root there, made
             ("no", None, False, True),
             ("yes", "--x86-32-machine", False, True),
             ("yes", None, True, True),
@@ -67,7 +67,7 @@ class MachineInstall(unittest.TestCase):
         scripts = os.path.join(scratch.name, "scripts")
         os.makedirs(scripts)
         install_deps = os.path.join(scripts, "install-deps")
-        for name in ("install-deps", "trees.sh", "tree-steps.bash"):
+        for name in ("install-deps", "roots.sh", "root-steps.bash"):
             shutil.copy(os.path.join(ARGUMENTS.project, "scripts", name), scripts)
         shutil.copy(os.path.join(STUBS, f"probe-{probe}"), os.path.join(scripts, "x86-32-probe"))
         shutil.copy(os.path.join(STUBS, "wine-session"), scripts)
@@ -96,17 +96,17 @@ class MachineInstall(unittest.TestCase):
 
 class TreeSteps(unittest.TestCase):
     def setUp(self):
-        scratch = tempfile.TemporaryDirectory(prefix="tree-steps-")
+        scratch = tempfile.TemporaryDirectory(prefix="root-steps-")
         self.addCleanup(scratch.cleanup)
         self.scratch = scratch.name
-        self.root = os.path.join(self.scratch, "tree")
+        self.root = os.path.join(self.scratch, "root")
         os.makedirs(os.path.join(self.scratch, "bin"))
         shutil.copy(os.path.join(STUBS, "debootstrap"), os.path.join(self.scratch, "bin"))
 
     def make(self, recipe, **environment):
-        steps = os.path.join(ARGUMENTS.project, "scripts", "tree-steps.bash")
+        steps = os.path.join(ARGUMENTS.project, "scripts", "root-steps.bash")
         path = os.path.join(self.scratch, "bin") + os.pathsep + os.environ["PATH"]
-        return subprocess.run(["bash", os.path.join(STUBS, "make-tree.bash"), steps,
+        return subprocess.run(["bash", os.path.join(STUBS, "make-root.bash"), steps,
                                self.root, recipe],
                               capture_output=True, text=True, timeout=60,
                               env=dict(os.environ, PATH=path, **environment))
@@ -119,8 +119,8 @@ class TreeSteps(unittest.TestCase):
     def test_a_tree_takes_its_place_only_complete_and_once_per_recipe(self):
         made = self.make("recipe 1")
         self.assertEqual((made.returncode, made.stdout), (0, "made\n"), made.stderr)
-        self.assertEqual(self.files(), ["tree/.torvanel-ready", "tree/etc/more",
-                                        "tree/etc/suite"])
+        self.assertEqual(self.files(), ["root/.torvanel-ready", "root/etc/more",
+                                        "root/etc/suite"])
         with open(os.path.join(self.root, ".torvanel-ready")) as stamp:
             self.assertEqual(stamp.read(), "recipe 1\n")
         self.assertEqual(self.make("recipe 1").stdout, "ready\n")

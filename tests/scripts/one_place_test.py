@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """What the scripts, the build and the tests do in one place only, checked on
-the sources: where the two trees live (their defaults in scripts/trees.sh), where
-a prefix goes and which display a session takes (scripts/session), the
-configure guard and the build of a preset before it runs (both
-scripts/configured.bash), and the question whether the tree is modified
-(scripts/uncommitted).
+the sources: where the two Debian roots live (their defaults in
+scripts/roots.sh), where a prefix goes and which display a session takes
+(scripts/session), the configure guard and the build of a preset before it
+runs (both scripts/configured.bash), and the question whether the checkout
+is modified (scripts/uncommitted).
 """
 
 import argparse
@@ -20,7 +20,7 @@ FOLDERS = ("scripts", "cmake", "tests", "bench", "x86-32-machine")
 RULES = [
     # what, a pattern that does it, where alone it may stand
     ("a tree's default path named", re.compile(r"/opt/torvanel-"),
-     {"scripts/trees.sh"}),
+     {"scripts/roots.sh"}),
     ("a Wine prefix chosen",
      re.compile(r"WINEPREFIX=(?!/tmp/prefix)[$\w]"),
      {"scripts/session/life.bash", "cmake/testing/WineSession.cmake",

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """scripts/release's own promises, around the builds it starts: it refuses a
-tree with uncommitted changes (untracked files too) or outside git before
+checkout with uncommitted changes (untracked files too) or a copy outside git before
 building anything, and leaves beside the zips it made SHA256SUMS.txt, which
 `sha256sum -c` accepts and which names each zip's hash: both zips where
 32-bit code runs, the win64 one alone where it does not, and never a zip an
@@ -58,33 +58,33 @@ class ReleaseScript(unittest.TestCase):
         scratch = tempfile.TemporaryDirectory()
         self.addCleanup(scratch.cleanup)
         self.scratch = scratch.name
-        self.tree = os.path.join(self.scratch, "tree")
+        self.checkout = os.path.join(self.scratch, "checkout")
         self.log = os.path.join(self.scratch, "calls")
         os.makedirs(os.path.join(self.scratch, "bin"))
         for tool in ("cmake", "cpack"):
             shutil.copy(os.path.join(STUBS, tool), os.path.join(self.scratch, "bin"))
 
-    def make_tree(self, probe="yes", in_git=True):
-        scripts = os.path.join(self.tree, "scripts")
+    def make_checkout(self, probe="yes", in_git=True):
+        scripts = os.path.join(self.checkout, "scripts")
         os.makedirs(scripts)
         shutil.copy(release(), scripts)
         for name in ("uncommitted", "configured.bash"):
             shutil.copy(os.path.join(ARGUMENTS.project, "scripts", name), scripts)
         shutil.copy(os.path.join(STUBS, "install-deps"), scripts)
         shutil.copy(os.path.join(STUBS, f"probe-{probe}"), os.path.join(scripts, "x86-32-probe"))
-        os.makedirs(os.path.join(self.tree, "x86-32-machine"))
+        os.makedirs(os.path.join(self.checkout, "x86-32-machine"))
         for command in ("run", "ctest"):
-            shutil.copy(os.path.join(STUBS, command), os.path.join(self.tree, "x86-32-machine"))
-        write(os.path.join(self.tree, ".gitignore"), "/build/\n")
-        write(os.path.join(self.tree, "source.txt"), "one\n")
+            shutil.copy(os.path.join(STUBS, command), os.path.join(self.checkout, "x86-32-machine"))
+        write(os.path.join(self.checkout, ".gitignore"), "/build/\n")
+        write(os.path.join(self.checkout, "source.txt"), "one\n")
         if in_git:
-            git(self.tree, "init", "-q")
-            git(self.tree, "add", ".")
-            git(self.tree, "commit", "-q", "-m", "one")
+            git(self.checkout, "init", "-q")
+            git(self.checkout, "add", ".")
+            git(self.checkout, "commit", "-q", "-m", "one")
 
     def release(self, machine_ready="no", machine_tests_pass="yes"):
         path = os.path.join(self.scratch, "bin") + os.pathsep + os.environ["PATH"]
-        result = subprocess.run([os.path.join(self.tree, "scripts", "release")],
+        result = subprocess.run([os.path.join(self.checkout, "scripts", "release")],
                                 capture_output=True, text=True, timeout=60,
                                 env={**os.environ, "PATH": path, "STUB_LOG": self.log,
                                      "MACHINE_READY": machine_ready,
@@ -96,18 +96,18 @@ class ReleaseScript(unittest.TestCase):
         return result, calls
 
     def test_refuses_what_no_commit_holds_before_building(self):
-        def tracked_file_changed(tree):
-            write(os.path.join(tree, "source.txt"), "two\n")
+        def tracked_file_changed(checkout):
+            write(os.path.join(checkout, "source.txt"), "two\n")
 
-        def file_added(tree):
-            write(os.path.join(tree, "new.txt"), "new\n")
+        def file_added(checkout):
+            write(os.path.join(checkout, "new.txt"), "new\n")
 
-        def change_staged(tree):
-            file_added(tree)
-            git(tree, "add", "new.txt")
+        def change_staged(checkout):
+            file_added(checkout)
+            git(checkout, "add", "new.txt")
 
         cases = [
-            # the change, whether the tree is in git, what the refusal says
+            # the change, whether the copy is in git, what the refusal says
             (tracked_file_changed, True, "uncommitted changes"),
             (file_added, True, "uncommitted changes"),
             (change_staged, True, "uncommitted changes"),
@@ -115,17 +115,17 @@ class ReleaseScript(unittest.TestCase):
         ]
         for change, in_git, said in cases:
             with self.subTest(getattr(change, "__name__", "outside git")):
-                shutil.rmtree(self.tree, ignore_errors=True)
+                shutil.rmtree(self.checkout, ignore_errors=True)
                 if os.path.exists(self.log):
                     os.remove(self.log)
-                self.make_tree(in_git=in_git)
+                self.make_checkout(in_git=in_git)
                 if change:
-                    change(self.tree)
+                    change(self.checkout)
                 result, calls = self.release()
                 self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
                 self.assertIn(said, result.stderr)
                 self.assertEqual(calls, [], "it built before refusing")
-                self.assertFalse(os.path.exists(os.path.join(self.tree, "build")))
+                self.assertFalse(os.path.exists(os.path.join(self.checkout, "build")))
 
     def test_lists_each_zip_made_with_its_hash(self):
         cases = [
@@ -136,14 +136,14 @@ class ReleaseScript(unittest.TestCase):
         earlier = ["Torvanel-0.9.0-win32.zip", "Torvanel-0.9.0-win64.zip", "SHA256SUMS.txt"]
         for (probe, status, presets), left_over in itertools.product(cases, (False, True)):
             with self.subTest(probe=probe, earlier_release_left=left_over):
-                shutil.rmtree(self.tree, ignore_errors=True)
-                self.make_tree(probe)
+                shutil.rmtree(self.checkout, ignore_errors=True)
+                self.make_checkout(probe)
                 if left_over:
                     for name in earlier:
-                        write(os.path.join(self.tree, "build", "release", name), "0.9.0\n")
+                        write(os.path.join(self.checkout, "build", "release", name), "0.9.0\n")
                 result, _ = self.release()
                 self.assertEqual(result.returncode, status, result.stdout + result.stderr)
-                folder = os.path.join(self.tree, "build", "release")
+                folder = os.path.join(self.checkout, "build", "release")
                 lines = []
                 for preset in presets:
                     with open(os.path.join(folder, ZIPS[preset]), "rb") as file:
@@ -169,16 +169,16 @@ class ReleaseScript(unittest.TestCase):
         ]
         for ready, passing, status, presets, calls in cases:
             with self.subTest(machine_ready=ready, tests_pass=passing):
-                shutil.rmtree(self.tree, ignore_errors=True)
+                shutil.rmtree(self.checkout, ignore_errors=True)
                 if os.path.exists(self.log):
                     os.remove(self.log)
-                self.make_tree("no")
+                self.make_checkout("no")
                 result, made = self.release(ready, passing)
                 said = result.stdout + result.stderr
                 self.assertEqual(result.returncode, status, said)
                 win64 = made.index("cmake --workflow --preset release-win64")
                 self.assertEqual(made[win64 + 1:], calls, said)
-                folder = os.path.join(self.tree, "build", "release")
+                folder = os.path.join(self.checkout, "build", "release")
                 self.assertEqual(sorted(name for name in os.listdir(folder)
                                         if name.endswith(".zip")),
                                  sorted(ZIPS[preset] for preset in presets))

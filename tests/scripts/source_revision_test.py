@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """cmake/SourceRevision.cmake, which tells the build what it is building: the
-product version names the commit, says "modified" for a tree with any change
+product version names the commit, says "modified" for a checkout with any change
 git sees (untracked files too, ignored ones not), and "commit unknown"
 outside a checkout of its own; the source date is the commit's time, or
 $SOURCE_DATE_EPOCH where set; and a run that finds nothing new rewrites
@@ -70,14 +70,14 @@ class SourceRevision(unittest.TestCase):
         scratch = tempfile.TemporaryDirectory()
         self.addCleanup(scratch.cleanup)
         self.scratch = scratch.name
-        self.tree = os.path.join(self.scratch, "tree")
-        os.mkdir(self.tree)
+        self.checkout = os.path.join(self.scratch, "checkout")
+        os.mkdir(self.checkout)
         self.header = os.path.join(self.scratch, "out", "source_revision.h")
         self.source_date = os.path.join(self.scratch, "out", "source-date-epoch")
 
     def run_script(self, source_dir=None, **variables):
         return subprocess.run(
-            ["cmake", f"-DSOURCE_DIR={source_dir or self.tree}", "-DVERSION=1.0.0",
+            ["cmake", f"-DSOURCE_DIR={source_dir or self.checkout}", "-DVERSION=1.0.0",
              f"-DHEADER={self.header}", f"-DSOURCE_DATE={self.source_date}",
              "-P", script()],
             capture_output=True, text=True, env=environment(**variables), timeout=60)
@@ -96,21 +96,21 @@ class SourceRevision(unittest.TestCase):
         return lines[0][len(prefix):-1], source_date
 
     def test_names_the_source_and_its_date(self):
-        def clean(tree):
+        def clean(checkout):
             pass
 
-        def tracked_file_changed(tree):
-            write(os.path.join(tree, "tracked.txt"), "two\n")
+        def tracked_file_changed(checkout):
+            write(os.path.join(checkout, "tracked.txt"), "two\n")
 
-        def file_added(tree):
-            write(os.path.join(tree, "new.txt"))
+        def file_added(checkout):
+            write(os.path.join(checkout, "new.txt"))
 
-        def ignored_file_added(tree):
-            write(os.path.join(tree, "build", "Torvanel.exe"))
+        def ignored_file_added(checkout):
+            write(os.path.join(checkout, "build", "Torvanel.exe"))
 
         date = f"{COMMIT_TIME}\n"
         cases = [
-            # the tree's state, SOURCE_DATE_EPOCH, product version, source date
+            # the checkout's state, SOURCE_DATE_EPOCH, product version, source date
             (clean, None, "1.0.0 (commit {})", date),
             (tracked_file_changed, None, "1.0.0 (commit {}, modified)", date),
             (file_added, None, "1.0.0 (commit {}, modified)", date),
@@ -120,16 +120,16 @@ class SourceRevision(unittest.TestCase):
         ]
         for change, epoch, version, source_date in cases:
             with self.subTest(change.__name__, SOURCE_DATE_EPOCH=epoch):
-                with tempfile.TemporaryDirectory(dir=self.scratch) as tree:
-                    self.tree = tree
-                    commit = repository(tree)
-                    change(tree)
+                with tempfile.TemporaryDirectory(dir=self.scratch) as checkout:
+                    self.checkout = checkout
+                    commit = repository(checkout)
+                    change(checkout)
                     variables = {} if epoch is None else {"SOURCE_DATE_EPOCH": epoch}
                     self.assertEqual(self.recorded(**variables),
                                      (version.format(commit), source_date))
 
     def test_without_a_checkout_of_its_own_the_commit_is_unknown(self):
-        inside_another = os.path.join(self.scratch, "outer", "tree")
+        inside_another = os.path.join(self.scratch, "outer", "checkout")
         os.makedirs(inside_another)
         repository(os.path.dirname(inside_another))
         no_commit_yet = os.path.join(self.scratch, "empty")
@@ -137,21 +137,21 @@ class SourceRevision(unittest.TestCase):
         git(no_commit_yet, "init", "-q")
         cases = [
             # where, SOURCE_DATE_EPOCH, source date
-            (self.tree, None, "\n"),
+            (self.checkout, None, "\n"),
             (inside_another, None, "\n"),
             (no_commit_yet, None, "\n"),
-            (self.tree, "1234567890", "1234567890\n"),
+            (self.checkout, "1234567890", "1234567890\n"),
         ]
-        for tree, epoch, source_date in cases:
-            with self.subTest(tree=os.path.relpath(tree, self.scratch),
+        for checkout, epoch, source_date in cases:
+            with self.subTest(checkout=os.path.relpath(checkout, self.scratch),
                               SOURCE_DATE_EPOCH=epoch):
-                self.tree = tree
+                self.checkout = checkout
                 variables = {} if epoch is None else {"SOURCE_DATE_EPOCH": epoch}
                 self.assertEqual(self.recorded(**variables),
                                  ("1.0.0 (commit unknown)", source_date))
 
     def test_refuses_a_source_date_that_is_not_a_number(self):
-        repository(self.tree)
+        repository(self.checkout)
         for epoch in ("yesterday", "-1", "1.5"):
             with self.subTest(SOURCE_DATE_EPOCH=epoch):
                 result = self.run_script(SOURCE_DATE_EPOCH=epoch)
@@ -159,7 +159,7 @@ class SourceRevision(unittest.TestCase):
                 self.assertIn(f"SOURCE_DATE_EPOCH={epoch}: not a number", result.stderr)
 
     def test_rewrites_only_what_changed(self):
-        repository(self.tree)
+        repository(self.checkout)
         self.recorded()
         # Back-dated, so that any rewrite shows in the times.
         for path in (self.header, self.source_date):
@@ -167,9 +167,9 @@ class SourceRevision(unittest.TestCase):
         self.recorded()
         self.assertEqual([os.stat(p).st_mtime for p in (self.header, self.source_date)],
                          [1, 1], "rewritten though nothing changed")
-        git(self.tree, "commit", "-q", "--allow-empty", "-m", "two")
+        git(self.checkout, "commit", "-q", "--allow-empty", "-m", "two")
         version, _ = self.recorded()
-        self.assertEqual(version, f"1.0.0 (commit {git(self.tree, 'rev-parse', 'HEAD')[:7]})")
+        self.assertEqual(version, f"1.0.0 (commit {git(self.checkout, 'rev-parse', 'HEAD')[:7]})")
         self.assertNotEqual(os.stat(self.header).st_mtime, 1)
 
 

@@ -54,13 +54,13 @@ class Uncommitted(unittest.TestCase):
     def setUp(self):
         scratch = tempfile.TemporaryDirectory()
         self.addCleanup(scratch.cleanup)
-        self.tree = scratch.name
-        self.tracked = os.path.join(self.tree, "tracked.txt")
+        self.checkout = scratch.name
+        self.tracked = os.path.join(self.checkout, "tracked.txt")
         write(self.tracked, "one\n")
-        git(self.tree, "init", "-q")
-        git(self.tree, "add", ".")
-        git(self.tree, "commit", "-q", "-m", "one")
-        self.index = os.path.join(self.tree, ".git", "index")
+        git(self.checkout, "init", "-q")
+        git(self.checkout, "add", ".")
+        git(self.checkout, "commit", "-q", "-m", "one")
+        self.index = os.path.join(self.checkout, ".git", "index")
         # Well before anything the test does: an entry no older than the
         # index is one git checks again each time, and would not refresh.
         touch_back(self.index, 3600)
@@ -70,9 +70,9 @@ class Uncommitted(unittest.TestCase):
             return file.read(), os.stat(self.index).st_mtime_ns
 
     def ask(self):
-        """What scripts/uncommitted prints for the tree, as a set of lines."""
+        """What scripts/uncommitted prints for the checkout, as a set of lines."""
         result = subprocess.run(
-            [os.path.join(ARGUMENTS.project, "scripts", "uncommitted"), self.tree],
+            [os.path.join(ARGUMENTS.project, "scripts", "uncommitted"), self.checkout],
             capture_output=True, text=True, env=environment(), timeout=60)
         self.assertEqual(result.returncode, 0, result.stderr)
         return set(result.stdout.splitlines())
@@ -95,7 +95,7 @@ class Uncommitted(unittest.TestCase):
 
     def test_answers_while_another_process_holds_the_index_lock(self):
         write(self.tracked, "two\n")
-        write(os.path.join(self.tree, "new.txt"), "new\n")
+        write(os.path.join(self.checkout, "new.txt"), "new\n")
         touch_back(self.tracked, 60)
         lock = self.index + ".lock"
         # Held the way git holds it: made exclusively, left until the holder

@@ -89,7 +89,7 @@ class StubbedSession(unittest.TestCase):
         bin_dir = os.path.join(self.scratch, "bin")
         os.makedirs(scripts)
         os.makedirs(bin_dir)
-        for script in ("wine-session", "usage.bash", "trees.sh"):
+        for script in ("wine-session", "usage.bash", "roots.sh"):
             shutil.copy(os.path.join(ARGUMENTS.project, "scripts", script), scripts)
         shutil.copytree(os.path.join(ARGUMENTS.project, "x86-32-machine", "contract"),
                         os.path.join(self.scratch, "x86-32-machine", "contract"))
@@ -101,14 +101,14 @@ class StubbedSession(unittest.TestCase):
         self.session = os.path.join(scripts, "wine-session")
         self.tree = os.path.join(self.scratch, "build", "win64")
         self.log = os.path.join(self.scratch, "log")
-        # A Wine tree of the stubs' own, at first without a prefix template.
-        self.wine_tree = os.path.join(self.scratch, "wine-tree")
-        os.makedirs(self.wine_tree)
-        with open(os.path.join(self.wine_tree, ".torvanel-wine-version"), "w") as version:
+        # A Wine root of the stubs' own, at first without a prefix template.
+        self.wine_root = os.path.join(self.scratch, "wine-root")
+        os.makedirs(self.wine_root)
+        with open(os.path.join(self.wine_root, ".torvanel-wine-version"), "w") as version:
             version.write("10.0\n")
         self.environment = {**os.environ, "STUB_LOG": self.log,
                             "PATH": bin_dir + os.pathsep + os.environ["PATH"],
-                            "TORVANEL_WINE_ROOT": self.wine_tree}
+                            "TORVANEL_WINE_ROOT": self.wine_root}
         for name in ("TORVANEL_X86_32_MACHINE", "TORVANEL_SLOWDOWN"):
             self.environment.pop(name, None)
         self.environment["TORVANEL_VIRTUAL_DISPLAY"] = " ".join(map(str, DISPLAYS))
@@ -268,7 +268,7 @@ class WineSessionRun(StubbedSession):
         empty (which Wine would never write again), is a copy of the template
         made with the Wine installed now; else wineboot makes it, the empty
         file made anew. A whole prefix is kept."""
-        template = self.wine_tree + ".prefix"
+        template = self.wine_root + ".prefix"
         os.makedirs(os.path.join(template, "drive_c"))
         write_registry(template, "the template's\n")
         prefix = os.path.join(self.tree, "wine", "run")
@@ -301,7 +301,7 @@ class WineSessionRun(StubbedSession):
         """`template` makes the prefix that new ones copy; its stamp (the
         Wine it was made with) comes last, so that a make that failed is made
         again by the next run, and one that succeeded is not."""
-        template = self.wine_tree + ".prefix"
+        template = self.wine_root + ".prefix"
         stamp = template + ".wine-version"
 
         def make(**variables):

@@ -57,11 +57,11 @@ def lines(*texts):
     return b"".join(text.encode() + b"\n" for text in texts)
 
 
-def trees_here():
-    """The two trees as the machine finds them here."""
+def roots_here():
+    """The two Debian roots as the machine finds them here."""
     said = subprocess.run(
         ["sh", "-c", '. "$0"; echo "$TORVANEL_X86_32_ROOT"; echo "$TORVANEL_WINE_ROOT"',
-         os.path.join(ARGUMENTS.project, "scripts", "trees.sh")],
+         os.path.join(ARGUMENTS.project, "scripts", "roots.sh")],
         capture_output=True, text=True, check=True).stdout.splitlines()
     return dict(zip(("TORVANEL_X86_32_ROOT", "TORVANEL_WINE_ROOT"), said))
 
@@ -107,7 +107,7 @@ class Machine(unittest.TestCase):
             echo written >{self.shared}/out
             touch {readonly.name}/refused 2>/dev/null || echo "read-only refused a write"
             touch /etc/{layer_probe} && echo "the root took a write"
-            touch "$TORVANEL_WINE_ROOT/{layer_probe}" && echo "Wine's tree took a write"
+            touch "$TORVANEL_WINE_ROOT/{layer_probe}" && echo "Wine's root took a write"
             echo "to standard error" >&2
             exit 7"""
         run = subprocess.run(
@@ -125,15 +125,15 @@ class Machine(unittest.TestCase):
             "read through the share",
             "read-only refused a write",
             "the root took a write",
-            "Wine's tree took a write"))
+            "Wine's root took a write"))
         self.assertEqual(run.stderr, lines("to standard error"))
         with open(os.path.join(self.shared, "out")) as written:
             self.assertEqual(written.read(), "written\n")
         self.assertFalse(os.path.exists(os.path.join(readonly.name, "refused")))
         # Under a layer: the writes stayed in the machine.
-        trees = trees_here()
-        for written in (os.path.join(trees["TORVANEL_X86_32_ROOT"], "etc", layer_probe),
-                        os.path.join(trees["TORVANEL_WINE_ROOT"], layer_probe)):
+        roots = roots_here()
+        for written in (os.path.join(roots["TORVANEL_X86_32_ROOT"], "etc", layer_probe),
+                        os.path.join(roots["TORVANEL_WINE_ROOT"], layer_probe)):
             self.assertFalse(os.path.exists(written), written)
 
     def test_output_arrives_while_the_command_runs(self):

@@ -1,19 +1,19 @@
-# The steps of making a Debian tree of its own, shared by scripts/install-deps
-# (the Wine tree) and x86-32-machine/install (the emulated PC's tree). A tree
+# The steps of making a Debian root of its own, shared by scripts/install-deps
+# (the Wine root) and x86-32-machine/install (the emulated PC's root). A root
 # is made under a temporary name and renamed only when complete, so a run that
-# stops half-way never leaves a tree that looks ready; its stamp
-# (ROOT/.torvanel-ready) holds the recipe it was made from, and a tree made
+# stops half-way never leaves a root that looks ready; its stamp
+# (ROOT/.torvanel-ready) holds the recipe it was made from, and a root made
 # from another recipe is made again.
 
 # Whether ROOT is complete and made from RECIPE.
-tree_ready() {
+root_ready() {
   [ -f "$1/.torvanel-ready" ] && [ "$(cat "$1/.torvanel-ready")" = "$2" ]
 }
 
 # Starts ROOT afresh in $partial (ROOT.partial), with SUITE's minimal base
-# from MIRROR; removed when the script ends before finish_tree. Fails with
+# from MIRROR; removed when the script ends before finish_root. Fails with
 # debootstrap's log left beside it.
-begin_tree() {
+begin_root() {
   local root=$1 suite=$2 mirror=$3
   partial=$root.partial
   rm -rf --one-file-system "$partial"
@@ -23,14 +23,14 @@ begin_tree() {
   rm -f "$partial.log"
 }
 
-# Runs a command as root inside the tree being made (scripts/in-root).
-in_tree() {
+# Runs a command as root inside the root being made (scripts/in-root).
+in_root() {
   "$(dirname "${BASH_SOURCE[0]}")/in-root" "$partial" -- \
     env DEBIAN_FRONTEND=noninteractive "$@"
 }
 
-# Stamps the tree being made with RECIPE and puts it in ROOT's place.
-finish_tree() {
+# Stamps the root being made with RECIPE and puts it in ROOT's place.
+finish_root() {
   local root=$1 recipe=$2
   echo "$recipe" >"$partial/.torvanel-ready"
   rm -rf --one-file-system "$root"
