@@ -28,6 +28,10 @@ import run_tests
 
 ARGUMENTS = argparse.Namespace()
 SKIPPED = 77
+HERE = os.path.dirname(os.path.abspath(__file__))
+# Scripts the tests run in the machine, read there through the project's
+# share.
+INSIDE = os.path.join(HERE, "x86_32_machine_inside")
 
 
 def machine():
@@ -99,20 +103,11 @@ class Machine(unittest.TestCase):
             given.write("read through the share\n")
         probe = os.path.join(ARGUMENTS.project, "scripts", "x86-32-probe")
         layer_probe = os.path.basename(self.shared)
-        inside = f"""
-            echo "probe:[$({probe})]"
-            echo "passed:[$PASSED] set:[$SET] not passed:[${{NOT_PASSED-unset}}] marker:[$TORVANEL_X86_32_MACHINE] slowdown:[$TORVANEL_SLOWDOWN]"
-            echo "working directory:[$PWD]"
-            cat {readonly.name}/given
-            echo written >{self.shared}/out
-            touch {readonly.name}/refused 2>/dev/null || echo "read-only refused a write"
-            touch /etc/{layer_probe} && echo "the root took a write"
-            touch "$TORVANEL_WINE_ROOT/{layer_probe}" && echo "Wine's root took a write"
-            echo "to standard error" >&2
-            exit 7"""
         run = subprocess.run(
             [machine(), "run", "--share", self.shared, "--share-ro", readonly.name,
-             "--env", "PASSED", "--env", "SET=a b", "--", "sh", "-c", inside],
+             "--env", "PASSED", "--env", "SET=a b", "--",
+             "sh", os.path.join(INSIDE, "what_a_command_sees.sh"),
+             probe, readonly.name, self.shared, layer_probe],
             capture_output=True, timeout=300, cwd=self.shared,
             env=dict(os.environ, PASSED="it's here", NOT_PASSED="leak"))
         self.assertEqual(run.returncode, 7, run.stdout + run.stderr)
@@ -220,7 +215,7 @@ class Machine(unittest.TestCase):
 
 # A build tree of two tests, one that tells what it sees inside and one that
 # fails, beside this test.
-TREE_INSIDE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "x86_32_machine_tree")
+TREE_INSIDE = os.path.join(HERE, "x86_32_machine_tree")
 
 
 class Ctest(unittest.TestCase):
