@@ -380,10 +380,12 @@ class Session:
             poll(self.window_exists, lambda exists: not exists,
                  "an earlier Torvanel to close")
         self.original_separator = self.separator()
-        # The screen's dpi: the one programs get now, the one the next
-        # program wants (None for the session's own), and the session's own
-        # LogPixels, once read (a list of its value, empty for none).
-        self._dpi = self._wanted_dpi = self._original_log_pixels = None
+        # The screen's dpi: the one programs get now and the one the next
+        # program wants, None for Wine's own (96, no LogPixels). Read, not
+        # assumed: a run stopped half-way through a change leaves its dpi
+        # in the prefix.
+        self._dpi = self.screen_dpi_now()
+        self._wanted_dpi = None
 
     def close(self):
         """Puts the decimal separator and the screen's dpi back and ends the
@@ -456,8 +458,8 @@ class Session:
     # of it restarts the session, which takes tens of seconds inside the
     # emulated PC. A dpi asked for therefore stays until a program is started
     # that wants another: a run of dpis in turn costs one restart each, not
-    # two, and the session's own comes back before the next program at 96
-    # dpi, or when the session closes.
+    # two, and Wine's own comes back before the next program at 96 dpi, or
+    # when the session closes.
 
     @contextlib.contextmanager
     def screen_dpi(self, dpi):
@@ -470,20 +472,21 @@ class Session:
         finally:
             self._wanted_dpi = None
 
+    def screen_dpi_now(self):
+        """The dpi programs get now, None for Wine's own."""
+        dpi = self.probe("dpi")["dpi"]
+        return None if dpi == 96 else dpi
+
     def apply_screen_dpi(self):
-        """Sets Wine's dpi to the one wanted now, from the user's desktop
-        settings, if it is not that already."""
+        """Sets Wine's dpi to the one wanted now, in the user's desktop
+        settings (LogPixels, none for Wine's own), if programs do not get
+        that already."""
         if self._wanted_dpi == self._dpi:
             return
-        if self._original_log_pixels is None:
-            code, out, _ = self.reg("query", self.DESKTOP_KEY, "/v", "LogPixels")
-            self._original_log_pixels = (
-                [str(int(out.split()[-1], 0))] if code == 0 else [])
-        value = ([str(self._wanted_dpi)] if self._wanted_dpi
-                 else self._original_log_pixels)
-        if value:
+        if self._wanted_dpi:
             code, _, err = self.reg("add", self.DESKTOP_KEY, "/v", "LogPixels",
-                                    "/t", "REG_DWORD", "/d", value[0], "/f")
+                                    "/t", "REG_DWORD", "/d", str(self._wanted_dpi),
+                                    "/f")
             if code != 0:
                 raise AssertionError(f"reg add LogPixels failed: {err}")
         else:

@@ -181,6 +181,16 @@ std::string SetSeparatorCommand(std::wstring_view separator) {
   return GetSeparatorCommand();
 }
 
+// The screen's dpi as a program started now gets it: Wine's server reads
+// the setting only when it starts, so this is the one in force, whatever
+// the registry says since.
+std::string DpiCommand() {
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return "{\"dpi\": " + std::to_string(dpi) + "}";
+}
+
 std::wstring BesideThisProgram(std::wstring_view file_name) {
   wchar_t path[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, path, MAX_PATH);
@@ -359,6 +369,8 @@ constexpr Command kCommands[] = {
    1, 1, false, [](HWND, Arguments arguments) { return FillClipboardCommand(arguments[0]); }},
   {L"clipboard-formats", "", "every format on the clipboard in its order, with its size and a hash of its bytes (null for a GDI handle's), and the clipboard's owner window and its process",
    0, 0, false, [](HWND, Arguments) { return ClipboardFormatsCommand(); }},
+  {L"dpi", "", "the screen's dpi, as a program started now gets it",
+   0, 0, false, [](HWND, Arguments) { return DpiCommand(); }},
   {L"get-separator", "", "the user's decimal separator",
    0, 0, false, [](HWND, Arguments) { return GetSeparatorCommand(); }},
   {L"set-separator", "CHAR", "sets it and tells every window",

@@ -11,8 +11,8 @@ names a class (or a class's test) to run alone. The Wine prefix comes from
 $WINEPREFIX; a persistent wineserver must already run in it (the ctest
 fixture "wine" starts one).
 
-The tests change Wine's LogPixels for a while, and put the original value
-back.
+The tests change Wine's dpi for a while, and leave Wine's own when they
+end.
 """
 
 import argparse
