@@ -33,7 +33,8 @@ hold_desktop() {
     holds_the_desktop "$pid" "$record" || waited=$?
   case $waited in
     0) ;;
-    1) fail "$(basename "$holder") said last: $(last_word "$record")" ;;
+    1) fail "$(basename "$holder") said last: $(last_word "$record"); the session's processes then:
+$(session_processes)" ;;
     *)
       if [ -n "$(holders_words "$record")" ]; then
         fail "$(basename "$holder") ended without holding the desktop; it said last: $(last_word "$record")"
@@ -60,6 +61,33 @@ holds_the_desktop() {
   fi
   alive "$pid" || return 2
   return 1
+}
+
+# The session's processes as they stand, one a line: each one's processor
+# time and its threads, by name, with their state and the kernel call they
+# wait in, so that a wait that ran out says whether Wine was busy or stuck,
+# and on what.
+session_processes() {
+  local environ pid ticks task line fields tenths
+  ticks=$(getconf CLK_TCK)
+  for environ in /proc/[0-9]*/environ; do
+    pid=${environ#/proc/} pid=${pid%/environ}
+    tr '\0' '\n' 2>/dev/null <"$environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" || continue
+    # stat's fields after the name, which may hold spaces: the state first,
+    # the parent second, user and system time 12th and 13th.
+    read -ra fields <<<"$(sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null)" || continue
+    # Not this script, nor what its $(...) runs to look.
+    case " $$ $BASHPID " in *" $pid "*) continue ;; esac
+    [ "${fields[1]}" != "$BASHPID" ] || continue
+    tenths=$(((fields[11] + fields[12]) * 10 / ticks))
+    line="  $pid $(tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline" | sed 's/ *$//')"
+    line+=" ($((tenths / 10)).$((tenths % 10)) s):"
+    for task in /proc/"$pid"/task/*; do
+      read -ra fields <<<"$(sed 's/.*) //' "$task/stat" 2>/dev/null)"
+      line+=" $(cat "$task/comm" 2>/dev/null)[${fields[0]:-?} $(cat "$task/wchan" 2>/dev/null)]"
+    done
+    echo "$line"
+  done
 }
 
 # Whether process PID is still the holder HOLDER: the number may have gone

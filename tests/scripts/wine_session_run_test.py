@@ -19,6 +19,7 @@ a lock file is.
 import argparse
 import fcntl
 import os
+import re
 import shutil
 import signal
 import stat
@@ -416,6 +417,11 @@ class FixtureSession(StubbedSession):
                     self.assertEqual(started.returncode, 1, started.stderr)
                     self.assertIn("no desktop held by desktop-stand-in within 3 s",
                                   started.stderr)
+                    # The holder, waiting still, among the session's processes:
+                    # their times and their threads' states.
+                    self.assertRegex(started.stderr, re.compile(
+                        r"the session's processes then:\n(  .*\n)*"
+                        r"  \d+ sleep 10 \(\d+\.\d s\): sleep\[S \w+\]$", re.M))
                     self.assertGreaterEqual(took, 3)
 
     def test_the_session_ends_with_the_process_that_started_it(self):
