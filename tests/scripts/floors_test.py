@@ -20,7 +20,7 @@ import run_tests
 
 ARGUMENTS = argparse.Namespace()
 
-# A path into the source tree's tests/ folder; one inside a build tree
+# A path into the checkout's tests/ folder; one inside a build tree
 # ($build/tests/...) is the build's, not the tests' sources.
 INTO_THE_TESTS = re.compile(r"(?<![\w/$}.-])tests/")
 # What only a ctest front end may know.
