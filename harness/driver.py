@@ -295,6 +295,14 @@ class Torvanel:
         poll(lambda: self.probe("focus")["flags"],
              lambda flags: flags & GUI_INMENUMODE, "a menu to open")
 
+    def wait_menu_closed(self):
+        """Waits for the menu to close and for the handler that showed it
+        to return, with whatever it did after (a chosen item's work): only
+        then does the window answer a question."""
+        poll(lambda: self.probe("focus")["flags"],
+             lambda flags: not flags & GUI_INMENUMODE, "the menu to close")
+        self.tree()
+
     def key(self, *keys):
         self.wait_keyboard()
         xdotool("key", *keys)

@@ -17,8 +17,6 @@ import unittest
 import driver
 import run_tests
 from design import TYPICAL
-from driver import GUI_INMENUMODE
-from polling import poll
 
 ARGUMENTS = argparse.Namespace()
 SESSION = driver.ModuleSession(ARGUMENTS)
@@ -53,13 +51,6 @@ class CopyMenuTest(unittest.TestCase):
         self.program.right_click("ResultLabel")
         self.program.wait_menu()
 
-    def wait_menu_closed(self):
-        poll(lambda: self.program.probe("focus")["flags"],
-             lambda flags: not flags & GUI_INMENUMODE, "the menu to close")
-        # A question the window answers only once the handler that showed
-        # the menu has returned, with whatever it did after.
-        self.program.tree()
-
     def test_closed_without_a_choice_it_leaves_the_clipboard_alone(self):
         for way, close in self.CLOSINGS:
             with self.subTest(closed_by=way):
@@ -71,7 +62,7 @@ class CopyMenuTest(unittest.TestCase):
                                 f"the probe's copy is not all there: {held}")
                 self.open_menu()
                 close(self.program)
-                self.wait_menu_closed()
+                self.program.wait_menu_closed()
                 self.assertEqual(SESSION.probe("clipboard-formats"), held)
                 self.assertEqual(self.program.text("ResultLabel"), self.result)
                 self.assertIsNone(self.program.box())
@@ -80,15 +71,17 @@ class CopyMenuTest(unittest.TestCase):
         SESSION.probe("clipboard-fill", "copied elsewhere")
         self.open_menu()
         self.program.key("Down", "Return")
-        poll(SESSION.clipboard, lambda text: text == self.result,
-             f'"{self.result}" on the clipboard')
+        # Read once the copy is done: the probe holds the clipboard open
+        # while it reads, and a copy that found it so would fail.
+        self.program.wait_menu_closed()
+        self.assertIsNone(self.program.box())
         held = SESSION.probe("clipboard-formats")
+        self.assertEqual(SESSION.clipboard(), self.result)
         self.assertLessEqual({f["format"] for f in held["formats"]},
                              TEXT_FORMATS, f"more than text: {held}")
         self.assertEqual(held["owner"],
                          self.program.named["ResultLabel"]["hwnd"],
                          "the clipboard's owner is not the result line")
-        self.assertIsNone(self.program.box())
 
 
 if __name__ == "__main__":

@@ -230,11 +230,12 @@ class ResultLineTest(unittest.TestCase):
         program.right_click("ResultLabel")
         program.wait_menu()
         program.key("Down", "Return")
-        poll(SESSION.clipboard, lambda text: text == result,
-             f'"{result}" on the clipboard')
+        # Read once the copy is done (copy_menu_test.py says why).
+        program.wait_menu_closed()
+        self.assertIsNone(program.box())
+        self.assertEqual(SESSION.clipboard(), result)
         self.assertEqual([program.text(name) for name in FIELDS], list(values))
         self.assertEqual(program.text("ResultLabel"), result)
-        self.assertIsNone(program.box())
 
 
 class ClosingTest(unittest.TestCase):
