@@ -72,7 +72,8 @@ session_processes() {
   ticks=$(getconf CLK_TCK)
   for environ in /proc/[0-9]*/environ; do
     pid=${environ#/proc/} pid=${pid%/environ}
-    tr '\0' '\n' 2>/dev/null <"$environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" || continue
+    [ "$(tr '\0' '\n' 2>/dev/null <"$environ" | sed -n 's/^WINEPREFIX=//p')" = "$WINEPREFIX" ] ||
+      continue
     # stat's fields after the name, which may hold spaces: the state first,
     # the parent second, user and system time 12th and 13th.
     read -ra fields <<<"$(sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null)" || continue

@@ -19,7 +19,7 @@ ARGUMENTS = argparse.Namespace()
 FOLDERS = ("scripts", "cmake", "tests", "bench", "x86-32-machine")
 RULES = [
     # what, a pattern that does it, where alone it may stand
-    ("a tree's default path named", re.compile(r"/opt/torvanel-"),
+    ("a root's default path named", re.compile(r"/opt/torvanel-"),
      {"scripts/roots.sh"}),
     ("a Wine prefix chosen",
      re.compile(r"WINEPREFIX=(?!/tmp/prefix)[$\w]"),
@@ -35,7 +35,7 @@ RULES = [
      re.compile(r"\bXvfb\b|/tmp/\.X11-unix|\bDISPLAY=:"),
      {"scripts/session/screen.bash", "tests/scripts/wine_session_run_test.py",
       "tests/scripts/stubs/session/Xvfb"}),
-    # (whether a tree is configured; its cache read for what it holds is
+    # (whether a build tree is configured; its cache read for what it holds is
     # another question)
     ("the configure guard", re.compile(r"-f [\"']?[^ ]*CMakeCache\.txt"),
      {"scripts/configured.bash"}),
@@ -44,7 +44,7 @@ RULES = [
     ("a preset built for a script to run", re.compile(r"cmake --build --preset"),
      {"scripts/configured.bash", "tests/scripts/release_script_test.py",
       "tests/scripts/test_steps_test.py"}),
-    ("the tree asked whether it is modified", re.compile(r"status --porcelain|"
+    ("the checkout asked whether it is modified", re.compile(r"status --porcelain|"
                                                           r'"status", "--porcelain"'),
      {"scripts/uncommitted"}),
 ]

@@ -150,16 +150,19 @@ class Machine(unittest.TestCase):
             machine_run.stdout.close()
 
     def test_a_time_out_stops_the_machine(self):
+        # The limit is the machine's, its boot included: longer than the
+        # slowest boot measured on a loaded two-core host (44 s), so that the
+        # command has printed before it.
         started = time.monotonic()
-        run = subprocess.run([machine(), "run", "--share", self.shared, "--timeout", "20",
+        run = subprocess.run([machine(), "run", "--share", self.shared, "--timeout", "60",
                               "--", "sh", "-c", "echo before; echo also >&2; sleep 1000"],
-                             capture_output=True, timeout=120)
+                             capture_output=True, timeout=180)
         self.assertEqual(run.returncode, 124, run.stderr)
         self.assertEqual(run.stdout, lines("before"))
         self.assertEqual(run.stderr, lines(
-            "also", "x86-32-machine: the command did not end within 20 s; "
+            "also", "x86-32-machine: the command did not end within 60 s; "
             "the machine was stopped"))
-        self.assertLess(time.monotonic() - started, 60)
+        self.assertLess(time.monotonic() - started, 120)
         self.assert_no_machine_left()
 
     def test_an_interrupt_or_a_kill_stops_the_machine(self):
