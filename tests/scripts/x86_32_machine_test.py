@@ -149,6 +149,31 @@ class Machine(unittest.TestCase):
             machine_run.wait()
             machine_run.stdout.close()
 
+    def test_the_machines_clock_keeps_the_hosts_time(self):
+        # Every wait inside is told in seconds of the machine's clock: one
+        # that ran four times fast ended every wait at a quarter of its
+        # length. The machine reads its uptime, waits for the host to say
+        # go a few seconds later, and reads it again.
+        go = os.path.join(self.shared, "go")
+        inside = f"cat /proc/uptime; while [ ! -e {go} ]; do sleep 0.1; done; cat /proc/uptime"
+        machine_run = self.start("--timeout", "240", "--", "sh", "-c", inside,
+                                 stdout=subprocess.PIPE)
+        try:
+            first = float(machine_run.stdout.readline().split()[0])
+            began = time.monotonic()
+            time.sleep(4)
+            open(go, "w").close()
+            second = float(machine_run.stdout.readline().split()[0])
+            host = time.monotonic() - began
+            self.assertEqual(machine_run.wait(timeout=60), 0)
+        finally:
+            machine_run.kill()
+            machine_run.wait()
+            machine_run.stdout.close()
+        self.assertTrue(0.8 < (second - first) / host < 1.25,
+                        f"{second - first:.2f} s passed in the machine while "
+                        f"{host:.2f} s passed here")
+
     def test_a_time_out_stops_the_machine(self):
         # The limit is the machine's, its boot included: longer than the
         # slowest boot measured on a loaded two-core host (44 s), so that the
