@@ -16,6 +16,7 @@ root_ready() {
 begin_root() {
   local root=$1 suite=$2 mirror=$3
   partial=$root.partial
+  mkdir -p "$(dirname "$root")"
   rm -rf --one-file-system "$partial"
   trap 'rm -rf --one-file-system "$partial"' EXIT
   debootstrap --variant=minbase "$suite" "$partial" "$mirror" >"$partial.log" 2>&1 ||

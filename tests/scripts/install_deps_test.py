@@ -94,7 +94,7 @@ class MachineInstall(unittest.TestCase):
 
 
 
-class TreeSteps(unittest.TestCase):
+class RootSteps(unittest.TestCase):
     def setUp(self):
         scratch = tempfile.TemporaryDirectory(prefix="root-steps-")
         self.addCleanup(scratch.cleanup)
@@ -116,7 +116,7 @@ class TreeSteps(unittest.TestCase):
                       for d, _, names in os.walk(self.scratch) for n in names
                       if not d.startswith(os.path.join(self.scratch, "bin")))
 
-    def test_a_tree_takes_its_place_only_complete_and_once_per_recipe(self):
+    def test_a_root_takes_its_place_only_complete_and_once_per_recipe(self):
         made = self.make("recipe 1")
         self.assertEqual((made.returncode, made.stdout), (0, "made\n"), made.stderr)
         self.assertEqual(self.files(), ["root/.torvanel-ready", "root/etc/more",
@@ -126,7 +126,14 @@ class TreeSteps(unittest.TestCase):
         self.assertEqual(self.make("recipe 1").stdout, "ready\n")
         self.assertEqual(self.make("recipe 2").stdout, "made\n")
 
-    def test_a_tree_that_fails_half_way_leaves_the_old_one_and_no_partial(self):
+    def test_a_root_is_made_where_its_folder_does_not_exist_yet(self):
+        # As a first install to a place of its own (TORVANEL_WINE_ROOT).
+        self.root = os.path.join(self.scratch, "not", "yet", "root")
+        made = self.make("recipe 1")
+        self.assertEqual((made.returncode, made.stdout), (0, "made\n"), made.stderr)
+        self.assertTrue(os.path.exists(os.path.join(self.root, ".torvanel-ready")))
+
+    def test_a_root_that_fails_half_way_leaves_the_old_one_and_no_partial(self):
         self.assertEqual(self.make("recipe 1").stdout, "made\n")
         cases = [  # what fails, the exit status, debootstrap's log left to read
             ({"DEBOOTSTRAP_FAILS": "1"}, 3, "no mirror\n"),
