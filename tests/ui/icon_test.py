@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The icon as built: exactly a 16, a 32 and a 48 pixel image, each the
 picture its drawing in icon.txt shows, the 32 pixel one byte for byte the
-original image; and the executable carries those images.
+first one drawn; and the executable carries those images.
 
 Usage: icon_test.py <icon.txt> <torvanel.ico> [<Torvanel.exe>]
 
@@ -25,7 +25,7 @@ import run_tests
 ARGUMENTS = argparse.Namespace()
 
 SIZES = [16, 32, 48]
-# SHA-256 of the original 32 x 32 image (header, palette, colour bits and
+# SHA-256 of the first 32 x 32 image (header, palette, colour bits and
 # mask), from when the icon had no other size.
 FIRST_32_PIXEL_IMAGE = "424e2dc64f0b507b1ca47d2cfb6b65c65c98e180ad84e8165509266f7a26671f"
 
