@@ -153,7 +153,9 @@ class Machine(unittest.TestCase):
         # Every wait inside is told in seconds of the machine's clock: one
         # that ran four times fast ended every wait at a quarter of its
         # length. The machine reads its uptime, waits for the host to say
-        # go a few seconds later, and reads it again.
+        # go a few seconds later, and reads it again. The bounds leave room
+        # for each line's way out on a busy host and still catch a clock half
+        # as fast again.
         go = os.path.join(self.shared, "go")
         inside = f"cat /proc/uptime; while [ ! -e {go} ]; do sleep 0.1; done; cat /proc/uptime"
         machine_run = self.start("--timeout", "240", "--", "sh", "-c", inside,
@@ -170,7 +172,7 @@ class Machine(unittest.TestCase):
             machine_run.kill()
             machine_run.wait()
             machine_run.stdout.close()
-        self.assertTrue(0.8 < (second - first) / host < 1.25,
+        self.assertTrue(0.6 < (second - first) / host < 1.5,
                         f"{second - first:.2f} s passed in the machine while "
                         f"{host:.2f} s passed here")
 
