@@ -15,6 +15,7 @@ and says so.
 """
 
 import argparse
+import contextlib
 import os
 import shutil
 import signal
@@ -131,23 +132,31 @@ class Machine(unittest.TestCase):
                         os.path.join(roots["TORVANEL_WINE_ROOT"], layer_probe)):
             self.assertFalse(os.path.exists(written), written)
 
-    def test_output_arrives_while_the_command_runs(self):
-        # The command waits for a file that this test makes only after it has
-        # read the first line: a machine that held the output back until the
-        # end would stall here until the time-out.
+    @contextlib.contextmanager
+    def streaming(self, before, after):
+        """A machine that runs BEFORE, waits for the file `go` in the share,
+        then runs AFTER; yields its standard output as it comes and a way to
+        say go, and leaves no machine behind."""
         go = os.path.join(self.shared, "go")
-        inside = f"echo first; while [ ! -e {go} ]; do sleep 0.2; done; echo second"
+        inside = f"{before}; while [ ! -e {go} ]; do sleep 0.1; done; {after}"
         machine_run = self.start("--timeout", "240", "--", "sh", "-c", inside,
                                  stdout=subprocess.PIPE)
         try:
-            self.assertEqual(machine_run.stdout.readline(), b"first\n")
-            open(go, "w").close()
-            self.assertEqual(machine_run.stdout.read(), b"second\n")
+            yield machine_run.stdout, lambda: open(go, "w").close()
             self.assertEqual(machine_run.wait(timeout=60), 0)
         finally:
             machine_run.kill()
             machine_run.wait()
             machine_run.stdout.close()
+
+    def test_output_arrives_while_the_command_runs(self):
+        # The command waits for a file that this test makes only after it has
+        # read the first line: a machine that held the output back until the
+        # end would stall here until the time-out.
+        with self.streaming("echo first", "echo second") as (output, say_go):
+            self.assertEqual(output.readline(), b"first\n")
+            say_go()
+            self.assertEqual(output.read(), b"second\n")
 
     def test_the_machines_clock_keeps_the_hosts_time(self):
         # Every wait inside is told in seconds of the machine's clock: one
@@ -156,22 +165,13 @@ class Machine(unittest.TestCase):
         # go a few seconds later, and reads it again. The bounds leave room
         # for each line's way out on a busy host and still catch a clock half
         # as fast again.
-        go = os.path.join(self.shared, "go")
-        inside = f"cat /proc/uptime; while [ ! -e {go} ]; do sleep 0.1; done; cat /proc/uptime"
-        machine_run = self.start("--timeout", "240", "--", "sh", "-c", inside,
-                                 stdout=subprocess.PIPE)
-        try:
-            first = float(machine_run.stdout.readline().split()[0])
+        with self.streaming("cat /proc/uptime", "cat /proc/uptime") as (output, say_go):
+            first = float(output.readline().split()[0])
             began = time.monotonic()
             time.sleep(4)
-            open(go, "w").close()
-            second = float(machine_run.stdout.readline().split()[0])
+            say_go()
+            second = float(output.readline().split()[0])
             host = time.monotonic() - began
-            self.assertEqual(machine_run.wait(timeout=60), 0)
-        finally:
-            machine_run.kill()
-            machine_run.wait()
-            machine_run.stdout.close()
         self.assertTrue(0.6 < (second - first) / host < 1.5,
                         f"{second - first:.2f} s passed in the machine while "
                         f"{host:.2f} s passed here")
