@@ -181,9 +181,8 @@ std::string SetSeparatorCommand(std::wstring_view separator) {
   return GetSeparatorCommand();
 }
 
-// The screen's dpi as a program started now gets it: Wine's server reads
-// the setting only when it starts, so this is the one in force, whatever
-// the registry says since.
+// The screen's dpi as a program started now gets it, which is not always
+// the one the registry holds (harness/driver.py, Session.screen_dpi).
 std::string DpiCommand() {
   const HDC screen = GetDC(nullptr);
   const int dpi = GetDeviceCaps(screen, LOGPIXELSY);

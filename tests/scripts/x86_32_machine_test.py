@@ -3,11 +3,12 @@
 32-bit code, gets only the environment passed on purpose, reads and writes the
 shared folders as shared (the root and the project's Wine writable only in
 the machine), streams its output as it comes, on the right stream, and its
-exit status comes back; a time-out, an interrupt and a kill each stop the
-machine and leave none of its processes behind. Its ctest (x86-32-machine/ctest) runs ctest
-inside on the project's build trees, each seeing its machine prefix as its
-Wine folder, and first gives each 32-bit tree without one a copy of the
-prefix template made here (tried without booting, on stand-in trees).
+exit status comes back; its clock keeps the host's time; a time-out, an
+interrupt and a kill each stop the machine and leave none of its processes
+behind. Its ctest (x86-32-machine/ctest) runs ctest inside on the project's
+build trees, each seeing its machine prefix as its Wine folder, and first
+gives each 32-bit tree without one a copy of the prefix template made here
+(tried without booting, on stand-in trees).
 
 Each case that boots a machine takes from seconds to a minute under
 emulation. Where the machine is not installed, the test ends as skipped (77)
@@ -178,8 +179,8 @@ class Machine(unittest.TestCase):
 
     def test_a_time_out_stops_the_machine(self):
         # The limit is the machine's, its boot included: longer than the
-        # slowest boot measured on a loaded two-core host (44 s), so that the
-        # command has printed before it.
+        # slowest boot measured on a loaded two-core host (44 s, the machine's
+        # page), so that the command has printed before it.
         started = time.monotonic()
         run = subprocess.run([machine(), "run", "--share", self.shared, "--timeout", "60",
                               "--", "sh", "-c", "echo before; echo also >&2; sleep 1000"],
